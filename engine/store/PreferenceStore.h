@@ -1,0 +1,54 @@
+#pragma once
+// The game's settings and small persistent state: typed values by key.
+#include "store/PreferenceValue.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace busline {
+
+// Reads come from memory; every Set is committed to disk before it returns, so a
+// crash right after loses nothing. A key read with another type's getter (or not
+// there at all) gives that type's default: 0, 0.0f or "". Not thread-safe.
+// A moved-from store may only be assigned to or destroyed.
+class PreferenceStore {
+public:
+    using Log = std::function<void(const std::string& line)>;
+
+    // Opens or creates `file`, creating its folders. A damaged file is moved aside to
+    // `<file>.corrupt-<n>` and the store starts empty; if the file cannot be used at
+    // all the store lives in memory only (see IsPersistent). Each such event is logged.
+    static PreferenceStore Open(const std::filesystem::path& file, Log log);
+    // Never touches the disk.
+    static PreferenceStore InMemory();
+
+    PreferenceStore(PreferenceStore&& other) noexcept;
+    PreferenceStore& operator=(PreferenceStore&& other) noexcept;
+    ~PreferenceStore();
+
+    int GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+
+    // A Set of another type replaces the key's type and value. A write that fails
+    // is logged and the value is kept in memory for this run.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    std::optional<ValueType> TypeOf(std::string_view key) const;
+    bool IsPersistent() const;
+
+private:
+    struct Impl;
+    explicit PreferenceStore(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace busline
