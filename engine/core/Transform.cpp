@@ -27,10 +27,26 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+    Touch();
 }
 
 void Transform::setRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
+}
+
+namespace {
+// One counter for every transform: a change anywhere gets a stamp newer than
+// all before it, so the newest stamp up the chain tells if a pose moved.
+std::uint64_t g_changeStamp = 0;
+}  // namespace
+
+void Transform::Touch() { version_ = ++g_changeStamp; }
+
+std::uint64_t Transform::hierarchyVersion() const {
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->parent_) newest = std::max(newest, t->version_);
+    return newest;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -90,12 +106,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale);
+        Touch();
     }
     owner_.OnHierarchyActivityMaybeChanged(wasActive);
 }

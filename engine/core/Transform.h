@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,20 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEulerDegrees(e); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(QuatFromEulerDegrees(e)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -68,10 +78,15 @@ public:
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
 
+    // Grows whenever this transform or one above it moves or is re-parented,
+    // so systems mirroring poses (physics) can skip the ones that stood still.
+    std::uint64_t hierarchyVersion() const;
+
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Touch();
 
     GameObject& owner_;
     Vec3 localPosition_{0.0f};
@@ -79,6 +94,7 @@ private:
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace busline

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace busline {
+class TypeRegistry;
+void RegisterAgentsTypes(TypeRegistry& types);
+}  // namespace busline

@@ -1,0 +1,79 @@
+#include "agents/NavigationSystem.h"
+
+#include <algorithm>
+
+#include "agents/NavMeshAgent.h"
+#include "agents/NavMeshSurface.h"
+#include "core/Engine.h"
+#include "nav/NavMeshInput.h"
+
+namespace busline {
+
+NavigationSystem& NavigationSystem::Of(Engine& engine) {
+    if (auto* s = engine.system<NavigationSystem>()) return *s;
+    return engine.AddSystem(std::make_unique<NavigationSystem>(engine));
+}
+
+const NavMesh* NavigationSystem::navMesh() {
+    if (dirty_) Rebuild();
+    return mesh_ ? &*mesh_ : nullptr;
+}
+
+Crowd* NavigationSystem::crowd() {
+    if (dirty_) Rebuild();
+    return crowd_ ? &*crowd_ : nullptr;
+}
+
+void NavigationSystem::Rebuild() {
+    dirty_ = false;
+    // Agents forget their crowd slot; they are added again below.
+    for (auto& a : agents_) {
+        if (a) a->id_.reset();
+    }
+    crowd_.reset();
+    mesh_.reset();
+    NavMeshInput input;
+    for (NavMeshSurface* s : engine_.world().FindObjectsOfType<NavMeshSurface>()) s->AddTo(input);
+    if (input.Empty()) return;
+    try {
+        mesh_.emplace(NavMeshBuilder(settings).Build(input));
+        crowd_.emplace(*mesh_);
+    } catch (const std::exception& e) {
+        engine_.log().Error(std::string("navigation mesh: ") + e.what());
+        crowd_.reset();
+        mesh_.reset();
+        return;
+    }
+    for (auto& a : agents_) {
+        if (!a) continue;
+        a->id_ = crowd_->AddAgent(a->transform().position(), a->Params());
+        if (a->destination_) crowd_->SetDestination(*a->id_, *a->destination_);
+    }
+}
+
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+    agents_.emplace_back(&agent);
+    if (!dirty_ && crowd_) agent.id_ = crowd_->AddAgent(agent.transform().position(), agent.Params());
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+    if (agent.id_ && crowd_) crowd_->RemoveAgent(*agent.id_);
+    agent.id_.reset();
+    std::erase_if(agents_, [&agent](const Ref<NavMeshAgent>& a) { return !a || a.get() == &agent; });
+}
+
+void NavigationSystem::BeforeUpdate(float dt) {
+    std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
+    if (agents_.empty()) return;
+    if (dirty_) Rebuild();
+    if (!crowd_) return;
+    crowd_->Update(dt);
+    for (auto& ref : agents_) {
+        NavMeshAgent& a = *ref;
+        if (!a.id_ || !crowd_->IsOnNavMesh(*a.id_)) continue;
+        a.transform().setPosition(crowd_->Position(*a.id_));
+        if (a.updateRotation && glm::length(crowd_->Velocity(*a.id_)) > 0.05f) a.transform().setRotation(crowd_->Rotation(*a.id_));
+    }
+}
+
+}  // namespace busline
