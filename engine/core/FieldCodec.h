@@ -227,9 +227,17 @@ struct FieldCodec<std::vector<M>> {
     }
 };
 
+// Describes a record type that cannot carry a Describe of its own (it lives in
+// a library that knows nothing of scene files): specialise with kDefined and a
+// static Describe(RecordBuilder<R>&).
+template <class R>
+struct ExternalRecord {
+    static constexpr bool kDefined = false;
+};
+
 // Plain records (structs with a static Describe) are JSON objects.
 template <class R>
-concept DescribedRecord = requires { &R::Describe; } && !std::is_base_of_v<Component, R>;
+concept DescribedRecord = (requires { &R::Describe; } || ExternalRecord<R>::kDefined) && !std::is_base_of_v<Component, R>;
 
 template <DescribedRecord R>
 struct FieldCodec<R> {

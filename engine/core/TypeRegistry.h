@@ -65,7 +65,11 @@ struct RecordType {
         static const RecordType type = [] {
             RecordType t;
             RecordBuilder<R> builder(t.fields);
-            R::Describe(builder);
+            if constexpr (ExternalRecord<R>::kDefined) {
+                ExternalRecord<R>::Describe(builder);
+            } else {
+                R::Describe(builder);
+            }
             return t;
         }();
         return type;
