@@ -47,16 +47,17 @@ void Engine::Tick(float realDelta) {
     world_->RunStarts();
     while (clock_.NextFixedStep()) {
         world_->FixedUpdate();
-        for (auto& s : systems_) s->FixedStep(clock_.fixedDeltaTime());
+        // By index: a system may be added while another runs.
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(clock_.fixedDeltaTime());
     }
     clock_.EndFixedSteps();
     world_->RunStarts();
-    for (auto& s : systems_) s->BeforeUpdate(clock_.deltaTime());
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate(clock_.deltaTime());
     world_->Update();
     world_->RunScheduled();
     world_->RunRoutines();
     world_->LateUpdate();
-    for (auto& s : systems_) s->LateFrame(clock_.deltaTime());
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame(clock_.deltaTime());
     world_->EndOfFrame();
     scenes_->EndOfFrame();
 }

@@ -1,0 +1,70 @@
+#include "vehicle/ChaseCamera.h"
+
+#include <cmath>
+
+#include "bodies/Collider.h"
+#include "bodies/Physics.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "vehicle/CarController.h"
+
+namespace busline {
+
+void ChaseCamera::SetTarget(CarController* car) {
+    target = car;
+    Snap();
+}
+
+Vec3 ChaseCamera::DesiredPosition() const {
+    const Transform& t = target->transform();
+    Vec3 back = -t.forward();
+    back.y = 0.0f;
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : Vec3(0, 0, -1);
+    return t.position() + back * distance + Vec3(0.0f, height, 0.0f);
+}
+
+Vec3 ChaseCamera::Unblocked(const Vec3& from, const Vec3& to) const {
+    Vec3 result = to;
+    const Vec3 ray = to - from;
+    const float length = glm::length(ray);
+    if (length > 0.01f) {
+        // Hits on the vehicle itself do not count.
+        for (const auto& hit : Physics::RaycastAll(from, ray, length)) {
+            if (hit.rigidbody && target && &hit.rigidbody->gameObject() == &target->gameObject()) continue;
+            result = from + ray * std::max(0.0f, (hit.distance - 0.3f) / length);
+            break;
+        }
+    }
+    if (auto ground = Physics::Raycast(result + Vec3(0, 50, 0), Vec3(0, -1, 0), 100.0f)) {
+        result.y = std::max(result.y, ground->point.y + groundClearance);
+    }
+    return result;
+}
+
+void ChaseCamera::Snap() {
+    if (!target) return;
+    const Vec3 aim = target->transform().position() + Vec3(0, lookHeight, 0);
+    transform().setPosition(Unblocked(aim, DesiredPosition()));
+    transform().LookAt(aim);
+}
+
+void ChaseCamera::LateUpdate() {
+    if (!target) return;
+    const float dt = world().engine().clock().deltaTime();
+    const Vec3 aim = target->transform().position() + Vec3(0, lookHeight, 0);
+    const float blend = 1.0f - std::exp(-followSharpness * dt);
+    const Vec3 eased = glm::mix(transform().position(), DesiredPosition(), blend);
+    transform().setPosition(Unblocked(aim, eased));
+    transform().LookAt(aim);
+}
+
+void ChaseCamera::Describe(TypeBuilder<ChaseCamera>& t) {
+    t.Field("target", &ChaseCamera::target)
+        .Field("distance", &ChaseCamera::distance)
+        .Field("height", &ChaseCamera::height)
+        .Field("followSharpness", &ChaseCamera::followSharpness)
+        .Field("lookHeight", &ChaseCamera::lookHeight)
+        .Field("groundClearance", &ChaseCamera::groundClearance);
+}
+
+}  // namespace busline

@@ -1,0 +1,21 @@
+#include "vehicle/VehicleTypes.h"
+
+#include "vehicle/CarController.h"
+#include "vehicle/ChaseCamera.h"
+#include "vehicle/DrivingControls.h"
+#include "vehicle/EnterExitVehicle.h"
+#include "vehicle/GearButton.h"
+#include "vehicle/VehicleCameraSettings.h"
+
+namespace busline {
+
+void RegisterVehicleTypes(TypeRegistry& types) {
+    types.Add<CarController>("CarController");
+    types.Add<VehicleCameraSettings>("VehicleCameraSettings");
+    types.Add<ChaseCamera>("ChaseCamera");
+    types.Add<EnterExitVehicle>("EnterExitVehicle");
+    types.Add<GearButton>("GearButton");
+    types.Add<DrivingControls>("DrivingControls");
+}
+
+}  // namespace busline

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace busline {
+class TypeRegistry;
+void RegisterVehicleTypes(TypeRegistry& types);
+}  // namespace busline

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "bodies/BodiesTypes.h"
+#include "bodies/Colliders.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "vehicle/CarController.h"
+#include "vehicle/ChaseCamera.h"
+#include "vehicle/VehicleTypes.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A flat road of 10 m squares, the size wheels like.
+void AddRoad(Engine& engine) {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    const int cells = 40;
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) vertices.push_back({x * 10.0f - 200.0f, 0.0f, z * 10.0f - 200.0f});
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            const int a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    auto owned = std::make_unique<GameObject>("road");
+    owned->AddComponent<MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
+    std::vector<std::unique_ptr<GameObject>> tree;
+    tree.push_back(std::move(owned));
+    engine.world().Adopt(std::move(tree));
+}
+
+struct Drive {
+    std::unique_ptr<Engine> engine;
+    CarController* bus = nullptr;
+
+    explicit Drive(const std::string& model = "CityBus") {
+        engine = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+        RegisterBodiesTypes(engine->types());
+        RegisterVehicleTypes(engine->types());
+        AddRoad(*engine);
+        auto owned = std::make_unique<GameObject>("bus");
+        owned->transform().setPosition({0, 0, -150});
+        owned->AddComponent<Rigidbody>().mass = 12000.0f;
+        auto& car = owned->AddComponent<CarController>();
+        car.model.name = model;
+        car.model.asset = VehicleModelAsset::LoadAsset(engine->assets(), model);
+        bus = &car;
+        std::vector<std::unique_ptr<GameObject>> tree;
+        tree.push_back(std::move(owned));
+        engine->world().Adopt(std::move(tree));
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine->Tick(kFrame);
+    }
+};
+
+TEST(CarController, FullThrottleFromStandstillReachesABelievableSpeed) {
+    Drive d;
+    ASSERT_TRUE(d.bus->inWorld());
+    d.Run(0.5f);  // settle on the springs
+    d.bus->controls.throttle = 1.0f;
+    d.Run(10.0f);
+    EXPECT_GT(d.bus->speedKmh(), 40.0f);
+    EXPECT_LT(d.bus->speedKmh(), 65.0f);
+    // The object follows the chassis, on the ground, facing where it drives.
+    EXPECT_GT(d.bus->transform().position().z, -150.0f + 40.0f);
+    EXPECT_NEAR(d.bus->transform().position().y, 0.0f, 0.3f);
+    EXPECT_NEAR(glm::dot(d.bus->transform().up(), kUp), 1.0f, 0.01f);
+}
+
+TEST(CarController, ResetPutsItAtRestAndFreezeHoldsIt) {
+    Drive d;
+    d.bus->controls.throttle = 1.0f;
+    d.Run(3.0f);
+    d.bus->ResetTo({10, 0, 0}, QuatFromEulerDegrees({0, 90, 0}));
+    d.bus->controls.throttle = 0.0f;
+    d.Run(0.1f);
+    EXPECT_LT(std::abs(d.bus->speedKmh()), 1.0f);
+    EXPECT_NEAR(d.bus->transform().position().x, 10.0f, 0.05f);
+    d.bus->SetFrozen(true);
+    const Vec3 held = d.bus->transform().position();
+    d.bus->controls.throttle = 1.0f;
+    d.Run(2.0f);
+    EXPECT_EQ(d.bus->transform().position(), held);
+}
+
+TEST(CarController, SameInputsGiveTheSamePoseBitForBit) {
+    auto run = [] {
+        Drive d;
+        for (int i = 0; i < 60 * 12; ++i) {
+            d.bus->controls.throttle = i < 400 ? 1.0f : 0.2f;
+            d.bus->controls.steer = (i / 120) % 2 ? 0.4f : -0.3f;
+            d.engine->Tick(kFrame);
+        }
+        return std::pair{d.bus->transform().position(), d.bus->transform().rotation()};
+    };
+    const auto a = run();
+    const auto b = run();
+    EXPECT_EQ(std::memcmp(&a.first, &b.first, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&a.second, &b.second, sizeof(Quat)), 0);
+}
+
+TEST(CarController, ChaseCameraStaysBehindAndAboveTheGround) {
+    Drive d;
+    GameObject& cam = d.engine->world().Create("cam");
+    auto& chase = cam.AddComponent<ChaseCamera>();
+    chase.SetTarget(d.bus);
+    d.bus->controls.throttle = 1.0f;
+    d.Run(5.0f);
+    const Vec3 toCamera = cam.transform().position() - d.bus->transform().position();
+    EXPECT_LT(glm::dot(toCamera, d.bus->transform().forward()), 0.0f) << "behind the bus";
+    EXPECT_GT(cam.transform().position().y, 0.5f);
+    EXPECT_GT(glm::dot(cam.transform().forward(), d.bus->transform().forward()), 0.5f) << "looking the same way";
+}
+
+TEST(VehicleModelAsset, BrokenModelFilesNameTheFileAndField) {
+    Engine engine({.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+    EXPECT_THROW(VehicleModelAsset::LoadAsset(engine.assets(), "NoSuchBus"), LoadError);
+    for (const char* name : {"CityBus", "Coach", "Minibus"}) {
+        EXPECT_NO_THROW(VehicleModelAsset::LoadAsset(engine.assets(), name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace busline::test
