@@ -1,0 +1,15 @@
+#include "render/Light.h"
+
+namespace busline {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle)
+        .Field("shadows", &Light::shadows)
+        .Op("SetIntensity", &Light::SetIntensity);
+}
+
+}  // namespace busline

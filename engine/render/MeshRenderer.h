@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "core/AssetRef.h"
+#include "core/Component.h"
+#include "core/TypeRegistry.h"
+#include "render/Material.h"
+
+namespace busline {
+
+// Draws a mesh built by code ("box", "cylinder", "bus_body", ...) with a material.
+class MeshRenderer : public Component {
+public:
+    // The shared asset, as authored; never changed through this renderer.
+    AssetRef<Material> material;
+    std::string mesh = "box";
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // This renderer's own copy of the material, made from the shared one on
+    // first use: edits paint this renderer only.
+    Material& ownMaterial();
+    bool hasOwnMaterial() const { return own_.has_value(); }
+    // Back to drawing with the shared material.
+    void ResetOwnMaterial() { own_.reset(); }
+    // What gets drawn: the own copy, else the shared asset, else the default.
+    const Material& currentMaterial() const;
+
+    static void Describe(TypeBuilder<MeshRenderer>& t);
+
+private:
+    void SetColor(std::string hex);
+
+    std::optional<Material> own_;
+};
+
+}  // namespace busline

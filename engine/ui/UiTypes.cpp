@@ -1,0 +1,36 @@
+#include "ui/UiTypes.h"
+
+#include "core/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Dropdown.h"
+#include "ui/EventSystem.h"
+#include "ui/HorizontalLayoutGroup.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Selectable.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Toggle.h"
+#include "ui/ToggleGroup.h"
+
+namespace busline {
+
+void RegisterUiTypes(TypeRegistry& types) {
+    types.Add<RectTransform>("RectTransform");
+    types.Add<Canvas>("Canvas");
+    types.Add<CanvasGroup>("CanvasGroup");
+    types.Add<Text>("Text");
+    types.Add<Image>("Image");
+    types.Add<Selectable>("Selectable");
+    types.Add<Button>("Button");
+    types.Add<Toggle>("Toggle");
+    types.Add<ToggleGroup>("ToggleGroup");
+    types.Add<Slider>("Slider");
+    types.Add<Dropdown>("Dropdown");
+    types.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    types.Add<EventSystem>("EventSystem");
+}
+
+}  // namespace busline
