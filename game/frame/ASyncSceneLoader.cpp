@@ -1,0 +1,77 @@
+#include "frame/ASyncSceneLoader.h"
+
+#include "core/Engine.h"
+#include "frame/HDK_UIFade.h"
+#include "frame/SceneNames.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace busline {
+
+void ASyncSceneLoader::DemoSceneLoadAsync(std::string scene) {
+    if (LoadingPercentage) LoadingPercentage->text = "0";
+    if (LoadingScreen) LoadingScreen->gameObject().SetActive(true);
+    world().engine().clock().setTimeScale(1.0f);
+    if (BlackGui) BlackGui->FadeOut();
+    target_ = scene;
+    StartRoutine(LoadingRoutine(std::move(scene)));
+}
+
+Routine ASyncSceneLoader::LoadingRoutine(std::string scene) {
+    if (LoadingScreen) {
+        if (auto* group = LoadingScreen->gameObject().GetComponent<CanvasGroup>()) group->blocksRaycasts = true;
+        LoadingScreen->FadeIn();
+    }
+    co_await WaitForSeconds(kPanelFadeInTime);
+    async = world().engine().scenes().LoadSceneAsync(scene);
+    async->allowSceneActivation = true;
+    while (!async->isDone()) {
+        ShowBar(async->progress());
+        if (async->progress() >= kActivationProgress) co_return;
+        co_await NextFrame();
+    }
+}
+
+void ASyncSceneLoader::Update() {
+    if (!async) return;
+    if (LoadingPercentage) LoadingPercentage->text = ProgressReadout(async->progress());
+    if (async->isDone() && async->failed()) LeaveAfterFailure();
+}
+
+void ASyncSceneLoader::ShowBar(float progress) {
+    if (LoadingScaleImage) {
+        if (auto* image = LoadingScaleImage->GetComponent<Image>()) image->setFillAmount(progress + kBarLead);
+    }
+    if (LoadingTextMaskImage) {
+        Transform& mask = LoadingTextMaskImage->transform();
+        Vec3 scale = mask.localScale();
+        scale.x = progress + kBarLead;
+        mask.setLocalScale(scale);
+    }
+}
+
+void ASyncSceneLoader::LeaveAfterFailure() {
+    if (leftAfterFailure_) return;
+    leftAfterFailure_ = true;
+    Log& log = world().engine().log();
+    if (target_ == SceneNames::MainMenu) {
+        log.Error("loading screen: \"" + target_ + "\" failed to load");
+        return;
+    }
+    log.Error("loading screen: \"" + target_ + "\" failed to load; going to \"" + std::string(SceneNames::MainMenu) + "\"");
+    world().engine().scenes().LoadScene(SceneNames::MainMenu);
+}
+
+std::string ASyncSceneLoader::ProgressReadout(float progress) { return std::to_string(static_cast<int>(progress * 100.0f)); }
+
+void ASyncSceneLoader::Describe(TypeBuilder<ASyncSceneLoader>& t) {
+    t.Field("BlackGui", &ASyncSceneLoader::BlackGui)
+        .Field("LoadingScreen", &ASyncSceneLoader::LoadingScreen)
+        .Field("LoadingScaleImage", &ASyncSceneLoader::LoadingScaleImage)
+        .Field("LoadingTextMaskImage", &ASyncSceneLoader::LoadingTextMaskImage)
+        .Field("LoadingPercentage", &ASyncSceneLoader::LoadingPercentage)
+        .Op("DemoSceneLoadAsync", &ASyncSceneLoader::DemoSceneLoadAsync);
+}
+
+}  // namespace busline

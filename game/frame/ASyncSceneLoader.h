@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/TypeRegistry.h"
+
+namespace busline {
+
+class AsyncOperation;
+class HDK_UIFade;
+class Text;
+
+// The animated loading screen: lifts the black cover, fades the loading panel
+// in, then loads the target in the background while a bar and a whole-number
+// readout follow the progress. The new scene replaces this one by itself.
+class ASyncSceneLoader : public Component {
+public:
+    static constexpr float kPanelFadeInTime = 1.0f;
+    // From here on the loader only waits for the activation.
+    static constexpr float kActivationProgress = 0.9f;
+    // The bar runs a little ahead so it is visibly full when the scene swaps.
+    static constexpr float kBarLead = 0.1f;
+
+    Ref<HDK_UIFade> BlackGui;
+    Ref<HDK_UIFade> LoadingScreen;       // its object carries a CanvasGroup
+    Ref<GameObject> LoadingScaleImage;   // optional: an object with a filled Image
+    Ref<GameObject> LoadingTextMaskImage;  // optional: scaled horizontally
+    Ref<Text> LoadingPercentage;
+
+    void DemoSceneLoadAsync(std::string scene);
+    void Update() override;
+
+    // Progress 0..1 as the readout shows it: a truncated whole percentage.
+    static std::string ProgressReadout(float progress);
+    const std::shared_ptr<AsyncOperation>& loading() const { return async; }
+
+    static void Describe(TypeBuilder<ASyncSceneLoader>& t);
+
+private:
+    Routine LoadingRoutine(std::string scene);
+    void ShowBar(float progress);
+    // A target that fails to build must not leave the player on this screen.
+    void LeaveAfterFailure();
+
+    std::shared_ptr<AsyncOperation> async;
+    std::string target_;
+    bool leftAfterFailure_ = false;
+};
+
+}  // namespace busline
