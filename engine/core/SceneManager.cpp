@@ -97,6 +97,7 @@ bool SceneManager::Activate(const std::string& name) {
     }
     engine_.world().DestroySceneObjects();
     active_ = name;
+    engine_.log().Info("scene \"" + name + "\" loaded");
     engine_.world().Adopt(std::move(objects));
     return true;
 }

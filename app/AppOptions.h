@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace busline {
+
+// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    bool fast = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::uint64_t seed = 1;
+    std::string scene;
+    std::optional<double> seconds;
+    std::string logFile;
+};
+
+// Parses argv; on --help or an error returns the exit code to leave with.
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);
+
+}  // namespace busline

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+
+namespace busline {
+
+class Engine;
+
+struct LoopResult {
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+};
+
+// Runs frames until the game quits or `seconds` of game time have passed.
+// Fast mode ticks back to back at 1/60 s; otherwise frames are paced to the
+// engine's frame-rate target in real time.
+LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds);
+
+// Asks a running loop to stop after the current frame (from a signal handler).
+void RequestLoopStop();
+
+}  // namespace busline

@@ -1,0 +1,131 @@
+// Whole-engine costs with the game's own types: loading the gameplay scene, and
+// one frame of a world the size of the gameplay scene (a bus on a road mesh,
+// hundreds of static colliders, ten walkers) through the components, next to
+// the same content stepped directly through the physics and crowd layers.
+#include <benchmark/benchmark.h>
+
+#include "GameTypes.h"
+#include "agents/NavMeshAgent.h"
+#include "agents/NavMeshSurface.h"
+#include "agents/NavigationSystem.h"
+#include "bodies/Colliders.h"
+#include "bodies/PhysicsSystem.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "vehicle/CarController.h"
+
+namespace busline {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_LoadGameplayScene(benchmark::State& state) {
+    Engine engine({.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+    RegisterGameTypes(engine.types());
+    for (auto _ : state) {
+        if (!engine.scenes().LoadSceneNow("Gameplay")) state.SkipWithError("Gameplay failed to load");
+        engine.Tick(kFrame);
+    }
+    state.counters["objects"] = static_cast<double>(engine.world().objectCount());
+}
+BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
+
+GameObject& Adopt(Engine& engine, std::unique_ptr<GameObject> owned) {
+    GameObject& o = *owned;
+    std::vector<std::unique_ptr<GameObject>> tree;
+    tree.push_back(std::move(owned));
+    engine.world().Adopt(std::move(tree));
+    return o;
+}
+
+// A 2 km x 2 km grid of road strips in 8 m triangles, boxes along them, a bus
+// driving in circles and ten walkers crossing a square.
+struct CityWorld {
+    Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false}};
+    CarController* bus = nullptr;
+    std::vector<NavMeshAgent*> walkers;
+
+    CityWorld() {
+        RegisterGameTypes(engine.types());
+        std::vector<Vec3> v;
+        std::vector<int> idx;
+        const int cells = 250;
+        for (int z = 0; z <= cells; ++z)
+            for (int x = 0; x <= cells; ++x) v.push_back({x * 8.0f - 1000.0f, 0.0f, z * 8.0f - 1000.0f});
+        for (int z = 0; z < cells; ++z)
+            for (int x = 0; x < cells; ++x) {
+                if (x % 25 > 2 && z % 25 > 2) continue;  // roads every 200 m, 24 m wide
+                const int a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+                idx.insert(idx.end(), {a, c, b, b, c, d});
+            }
+        auto road = std::make_unique<GameObject>("road");
+        road->AddComponent<MeshCollider>().SetMesh(std::move(v), std::move(idx));
+        Adopt(engine, std::move(road));
+        for (int i = 0; i < 400; ++i) {
+            auto house = std::make_unique<GameObject>("house");
+            house->transform().setPosition({(i % 20) * 100.0f - 950.0f, 5.0f, (i / 20) * 100.0f - 950.0f + 40.0f});
+            house->AddComponent<BoxCollider>().size = {20, 10, 20};
+            Adopt(engine, std::move(house));
+        }
+        auto square = std::make_unique<GameObject>("square");
+        auto& surface = square->AddComponent<NavMeshSurface>();
+        surface.size = {40, 0.2f, 40};
+        surface.center = {0, -0.1f, 0};
+        square->transform().setPosition({-980, 0, -980});
+        Adopt(engine, std::move(square));
+
+        auto owned = std::make_unique<GameObject>("bus");
+        owned->transform().setPosition({-988, 0, -900});
+        owned->AddComponent<Rigidbody>().mass = 12000.0f;
+        auto& car = owned->AddComponent<CarController>();
+        car.model.name = "CityBus";
+        car.model.asset = VehicleModelAsset::LoadAsset(engine.assets(), "CityBus");
+        bus = &car;
+        Adopt(engine, std::move(owned));
+
+        for (int i = 0; i < 10; ++i) {
+            auto person = std::make_unique<GameObject>("walker");
+            person->transform().setPosition({-995.0f + i * 3.0f, 0, -995.0f});
+            walkers.push_back(&person->AddComponent<NavMeshAgent>());
+            Adopt(engine, std::move(person));
+        }
+        engine.Tick(kFrame);  // builds the navmesh and settles the bus
+    }
+    void Drive(int frame) {
+        bus->controls.throttle = 0.6f;
+        bus->controls.steer = 0.3f;
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const float side = ((frame / 600) + static_cast<int>(i)) % 2 ? 15.0f : -15.0f;
+            walkers[i]->SetDestination({-980.0f + side, 0.0f, -980.0f - side * 0.5f});
+        }
+    }
+};
+
+void BM_GameplaySizedFrameThroughComponents(benchmark::State& state) {
+    CityWorld city;
+    int frame = 0;
+    for (auto _ : state) {
+        city.Drive(frame++);
+        city.engine.Tick(kFrame);
+    }
+}
+BENCHMARK(BM_GameplaySizedFrameThroughComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_GameplaySizedStepLayersOnly(benchmark::State& state) {
+    CityWorld city;
+    PhysicsWorld& physics = PhysicsSystem::Of(city.engine).world();
+    Crowd* crowd = NavigationSystem::Of(city.engine).crowd();
+    int frame = 0;
+    for (auto _ : state) {
+        city.Drive(frame++);
+        city.bus->FixedUpdate();  // hands the controls to the vehicle, as a tick would
+        benchmark::DoNotOptimize(physics.Step(kFrame));
+        if (crowd) crowd->Update(kFrame);
+    }
+}
+BENCHMARK(BM_GameplaySizedStepLayersOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace busline
+
+BENCHMARK_MAIN();

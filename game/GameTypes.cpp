@@ -1,0 +1,38 @@
+#include "GameTypes.h"
+
+#include "agents/AgentsTypes.h"
+#include "ads/AdsTypes.h"
+#include "anim/AnimTypes.h"
+#include "audio/AudioTypes.h"
+#include "bodies/BodiesTypes.h"
+#include "core/Engine.h"
+#include "frame/FrameTypes.h"
+#include "hud/HudTypes.h"
+#include "render/RenderTypes.h"
+#include "sky/SkyTypes.h"
+#include "ui/UiTypes.h"
+#include "vehicle/VehicleTypes.h"
+
+namespace busline {
+
+void RegisterGameTypes(TypeRegistry& types) {
+    // Engine components first: game types may build on them.
+    RegisterUiTypes(types);
+    RegisterAudioTypes(types);
+    RegisterRenderTypes(types);
+    RegisterBodiesTypes(types);
+    RegisterAgentsTypes(types);
+    RegisterVehicleTypes(types);
+    RegisterAnimTypes(types);
+    RegisterSkyTypes(types);
+    RegisterHudTypes(types);
+    RegisterFrameTypes(types);
+    RegisterAdsTypes(types);
+}
+
+void InstallGameSystems(Engine& /*engine*/) {
+    // Systems install themselves on first use (physics, navigation, tweens,
+    // audio and render state), so a run only pays for what its scenes use.
+}
+
+}  // namespace busline
