@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "core/Operation.h"
@@ -78,5 +79,16 @@ private:
     bool enableHooked_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyed_ = false;
 };
+
+// The per-frame hooks a component class overrides, found at compile time: an
+// inherited hook names Component's own member.
+template <class T>
+constexpr PhaseMask PhasesOf() {
+    PhaseMask m = 0;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdatePhase;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kFixedUpdatePhase;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdatePhase;
+    return m;
+}
 
 }  // namespace busline

@@ -6,8 +6,9 @@
 
 namespace busline {
 
-const ComponentType& ComponentTypeFor(std::type_index type, const char* fallbackName, ComponentFactory create) {
-    return Engine::Current().types().GetOrAdd(type, fallbackName, create);
+const ComponentType& ComponentTypeFor(std::type_index type, const char* fallbackName, ComponentFactory create,
+                                      PhaseMask phases) {
+    return Engine::Current().types().GetOrAdd(type, fallbackName, create, phases);
 }
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}

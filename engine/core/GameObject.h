@@ -89,7 +89,8 @@ namespace busline {
 using ComponentFactory = std::unique_ptr<Component> (*)();
 // The registered type of a C++ component class; unregistered classes get a
 // plain entry on first use (handy in tests).
-const ComponentType& ComponentTypeFor(std::type_index type, const char* fallbackName, ComponentFactory create);
+const ComponentType& ComponentTypeFor(std::type_index type, const char* fallbackName, ComponentFactory create,
+                                      PhaseMask phases);
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
@@ -97,7 +98,7 @@ T& GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     ComponentFactory create = nullptr;
     if constexpr (std::is_default_constructible_v<T>) create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    const ComponentType& type = ComponentTypeFor(typeid(T), typeid(T).name(), create);
+    const ComponentType& type = ComponentTypeFor(typeid(T), typeid(T).name(), create, PhasesOf<T>());
     return static_cast<T&>(Attach(std::move(component), type));
 }
 

@@ -53,9 +53,11 @@ const ComponentType* TypeRegistry::Find(std::type_index type) const {
 }
 
 const ComponentType& TypeRegistry::GetOrAdd(std::type_index type, const char* fallbackName,
-                                            std::unique_ptr<Component> (*create)()) {
+                                            std::unique_ptr<Component> (*create)(), PhaseMask phases) {
     if (const ComponentType* t = Find(type)) return *t;
-    return Insert(fallbackName, type, create);
+    ComponentType& added = Insert(fallbackName, type, create);
+    added.phases = phases;
+    return added;
 }
 
 std::vector<std::string> TypeRegistry::Names() const {

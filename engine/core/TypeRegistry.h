@@ -84,6 +84,8 @@ public:
     std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldSpec<Component>> fields;
     std::vector<Operation> operations;
+    // Which per-frame hooks the class overrides; the world skips the others.
+    PhaseMask phases = kAllPhases;
 
     const Operation* FindOperation(std::string_view op) const;
     const FieldSpec<Component>* FindField(std::string_view field) const;
@@ -167,7 +169,8 @@ public:
         if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
         return *t;
     }
-    const ComponentType& GetOrAdd(std::type_index type, const char* fallbackName, std::unique_ptr<Component> (*create)());
+    const ComponentType& GetOrAdd(std::type_index type, const char* fallbackName, std::unique_ptr<Component> (*create)(),
+                                  PhaseMask phases = kAllPhases);
     std::vector<std::string> Names() const;
 
 private:
@@ -224,6 +227,7 @@ const ComponentType& TypeRegistry::Add(std::string name) {
         create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
     ComponentType& type = Insert(std::move(name), typeid(T), create);
+    type.phases = PhasesOf<T>();
     if constexpr (HasDescribe<T>) {
         TypeBuilder<T> builder(type, *this);
         T::Describe(builder);

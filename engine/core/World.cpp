@@ -65,6 +65,7 @@ void World::EnableComponent(Component& c) {
     }
     if (c.alive() && c.enabled_ && !c.enableHooked_ && o.activeInHierarchy()) {
         c.enableHooked_ = true;
+        if (!c.started_) startQueue_.emplace_back(c);
         c.OnEnable();
     }
 }
@@ -183,45 +184,48 @@ std::size_t World::objectCount() const {
 }
 
 template <class F>
-void World::ForEachLiveComponent(F&& f) {
+void World::ForEachStartedComponent(PhaseMask phase, F&& f) {
     // Objects created during the pass wait for the next one.
     const std::size_t objectCount = objects_.size();
     for (std::size_t i = 0; i < objectCount; ++i) {
         GameObject& o = *objects_[i];
-        if (!o.alive() || !o.activeInHierarchy()) continue;
+        if (!o.alive()) continue;
+        // Most scenery has no per-frame hook at all: skip it before the
+        // hierarchy walk.
+        bool wanted = false;
+        for (const auto& c : o.components_) wanted = wanted || (c->type_->phases & phase);
+        if (!wanted || !o.activeInHierarchy()) continue;
         const std::size_t componentCount = o.components_.size();
         for (std::size_t k = 0; k < componentCount && o.alive(); ++k) {
             Component& c = *o.components_[k];
-            if (c.alive() && c.enabled_ && c.enableHooked_) f(c);
+            if (c.alive() && c.enabled_ && c.enableHooked_ && c.started_ && (c.type_->phases & phase)) f(c);
         }
     }
 }
 
 void World::RunStarts() {
-    ForEachLiveComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
+    // Starts may enable more components; those start in this pass too.
+    while (!startQueue_.empty()) {
+        auto queue = std::exchange(startQueue_, {});
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c || c->started_ || !c->enableHooked_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
         }
-    });
+    }
 }
 
 void World::FixedUpdate() {
-    ForEachLiveComponent([](Component& c) {
-        if (c.started_) c.FixedUpdate();
-    });
+    ForEachStartedComponent(kFixedUpdatePhase, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::Update() {
-    ForEachLiveComponent([](Component& c) {
-        if (c.started_) c.Update();
-    });
+    ForEachStartedComponent(kUpdatePhase, [](Component& c) { c.Update(); });
 }
 
 void World::LateUpdate() {
-    ForEachLiveComponent([](Component& c) {
-        if (c.started_) c.LateUpdate();
-    });
+    ForEachStartedComponent(kLateUpdatePhase, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::Schedule(Component& target, std::string_view operation, float delay, float rate) {

@@ -93,7 +93,7 @@ private:
     };
 
     template <class F>
-    void ForEachLiveComponent(F&& f);
+    void ForEachStartedComponent(PhaseMask phase, F&& f);
     void DestroyTree(GameObject& object);
     void RunOperation(Component& target, const std::string& operation);
     void ReportRoutineFailure(const Component& owner, const std::exception& e);
@@ -104,6 +104,7 @@ private:
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<Ref<Component>> startQueue_;
     std::vector<ScheduledOp> scheduled_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextSequence_ = 0;
