@@ -192,19 +192,20 @@ void PhysicsSystem::PushPoses() {
         rb.syncedVersion_ = version;
     }
     std::erase_if(ownBodyColliders_, [](const Ref<Collider>& r) { return !r; });
-    const auto colliders = ownBodyColliders_;  // MakeOwnBodyKinematic edits the list
-    for (const auto& ref : colliders) {
+    std::vector<Collider*> nowMoving;  // converted after the pass, which edits the list
+    for (const auto& ref : ownBodyColliders_) {
         Collider* c = ref.get();
         if (!c || c->ownBody_ == BodyId::Invalid) continue;
         const auto version = c->transform().hierarchyVersion();
         if (version == c->syncedVersion_) continue;
         if (!c->ownBodyKinematic_) {
-            MakeOwnBodyKinematic(*c);
+            nowMoving.push_back(c);
             continue;
         }
         world_.SetPose(c->ownBody_, {c->transform().position(), c->transform().rotation()});
         c->syncedVersion_ = version;
     }
+    for (Collider* c : nowMoving) MakeOwnBodyKinematic(*c);
 }
 
 void PhysicsSystem::PullPoses() {

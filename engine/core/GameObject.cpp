@@ -47,6 +47,7 @@ Component& GameObject::AddComponent(const ComponentType& type) {
 Component& GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
     component->owner_ = this;
     component->type_ = &type;
+    phases_ |= type.phases;
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (world_) world_->EnableComponent(ref);

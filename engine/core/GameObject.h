@@ -77,6 +77,7 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;  // kept across scene loads
+    PhaseMask phases_ = 0;     // the per-frame hooks of its components, together
     World* world_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

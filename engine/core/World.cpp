@@ -192,9 +192,7 @@ void World::ForEachStartedComponent(PhaseMask phase, F&& f) {
         if (!o.alive()) continue;
         // Most scenery has no per-frame hook at all: skip it before the
         // hierarchy walk.
-        bool wanted = false;
-        for (const auto& c : o.components_) wanted = wanted || (c->type_->phases & phase);
-        if (!wanted || !o.activeInHierarchy()) continue;
+        if (!(o.phases_ & phase) || !o.activeInHierarchy()) continue;
         const std::size_t componentCount = o.components_.size();
         for (std::size_t k = 0; k < componentCount && o.alive(); ++k) {
             Component& c = *o.components_[k];
@@ -361,7 +359,10 @@ void World::Compact() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
     for (auto& o : objects_) {
-        if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
+        if (!o->alive()) continue;
+        std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
+        o->phases_ = 0;
+        for (const auto& c : o->components_) o->phases_ |= c->type_->phases;
     }
     std::erase_if(objects_, [](const auto& o) { return !o->alive(); });
 }

@@ -3,7 +3,7 @@
 namespace busline {
 
 void Light::Describe(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type)
+    t.Field("lightType", &Light::type)  // "type" names the component itself in scene files
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

@@ -11,7 +11,7 @@ bool Image::AcceptsHitAt(Vec2 uv) const {
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component itself in scene files
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillAmount", &Image::fillAmount_)

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "roads/Centreline.h"
+#include "roads/RoadMap.h"
+
+namespace busline {
+
+// One road of the map placed in the world: its centreline and how far its
+// edges stop short of the junctions at either end.
+struct LaidRoad {
+    int from = -1;  // node indices
+    int to = -1;
+    Centreline line;
+    float halfWidth = 0.0f;
+    float trimStart = 0.0f;
+    float trimEnd = 0.0f;
+
+    float edgeStart() const { return trimStart; }
+    float edgeEnd() const { return line.length() - trimEnd; }
+};
+
+// The geometry of a (validated) road map.
+class RoadLayout {
+public:
+    explicit RoadLayout(RoadMap map);
+
+    const RoadMap& map() const { return map_; }
+    const std::vector<LaidRoad>& roads() const { return roads_; }
+    int NodeIndex(const std::string& id) const;
+    int RoadIndex(const std::string& id) const;
+    int Degree(int node) const { return static_cast<int>(incident_[static_cast<std::size_t>(node)].size()); }
+    // Radius of the open square at a junction of three or more roads; 0 elsewhere.
+    float JunctionRadius(int node) const { return junctionRadius_[static_cast<std::size_t>(node)]; }
+    float TotalLength() const;
+    // Every node reachable from every other along the roads.
+    bool IsConnected() const;
+
+    Vec3 boundsMin() const { return boundsMin_; }
+    Vec3 boundsMax() const { return boundsMax_; }
+
+private:
+    static Centreline LineOf(const MapRoad& road, const Vec3& a, const Vec3& b);
+
+    RoadMap map_;
+    std::vector<LaidRoad> roads_;
+    std::vector<std::vector<int>> incident_;  // road indices per node
+    std::vector<float> junctionRadius_;
+    Vec3 boundsMin_{0.0f};
+    Vec3 boundsMax_{0.0f};
+};
+
+}  // namespace busline
