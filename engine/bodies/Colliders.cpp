@@ -31,7 +31,8 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 void MeshCollider::SetMesh(std::vector<Vec3> v, std::vector<int> i) {
     vertices = std::move(v);
     indices = std::move(i);
-    if (physicsId() != ColliderId::Invalid) PhysicsSystem::Of(world().engine()).Rehome(*this);
+    // Already in a world: rebuild now (an empty mesh may have been refused).
+    if (gameObject().world() && isActiveAndEnabled()) PhysicsSystem::Of(world().engine()).Rehome(*this);
 }
 
 ShapeDesc MeshCollider::MakeShape(const Vec3& scale) const {

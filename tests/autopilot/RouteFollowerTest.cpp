@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "autopilot/RouteFollower.h"
+#include "bodies/BodiesTypes.h"
+#include "bodies/Colliders.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleTypes.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+float DistanceToPolyline(const Vec3& p, const std::vector<Vec3>& line) {
+    float best = 1e30f;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a{line[i].x, line[i].z}, b{line[i + 1].x, line[i + 1].z}, q{p.x, p.z};
+        const Vec2 ab = b - a;
+        const float t = glm::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        best = std::min(best, glm::length(q - (a + ab * t)));
+    }
+    return best;
+}
+
+struct Course {
+    Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false}};
+    CarController* bus = nullptr;
+
+    Course() {
+        RegisterBodiesTypes(engine.types());
+        RegisterVehicleTypes(engine.types());
+        std::vector<Vec3> v;
+        std::vector<int> idx;
+        const int cells = 50;
+        for (int z = 0; z <= cells; ++z)
+            for (int x = 0; x <= cells; ++x) v.push_back({x * 8.0f - 200.0f, 0.0f, z * 8.0f - 200.0f});
+        for (int z = 0; z < cells; ++z)
+            for (int x = 0; x < cells; ++x) {
+                const int a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+                idx.insert(idx.end(), {a, c, b, b, c, d});
+            }
+        engine.world().Create("road").AddComponent<MeshCollider>().SetMesh(std::move(v), std::move(idx));
+        auto owned = std::make_unique<GameObject>("bus");
+        owned->transform().setPosition({0, 0, -150});
+        owned->AddComponent<Rigidbody>();
+        auto& car = owned->AddComponent<CarController>();
+        car.model.name = "CityBus";
+        car.model.asset = VehicleModelAsset::LoadAsset(engine.assets(), "CityBus");
+        bus = &car;
+        std::vector<std::unique_ptr<GameObject>> tree;
+        tree.push_back(std::move(owned));
+        engine.world().Adopt(std::move(tree));
+    }
+};
+
+std::vector<Vec3> Arc(Vec3 centre, float radius, float fromDeg, float toDeg, int steps) {
+    std::vector<Vec3> points;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = glm::radians(fromDeg + (toDeg - fromDeg) * i / steps);
+        points.push_back(centre + Vec3(std::cos(a) * radius, 0, std::sin(a) * radius));
+    }
+    return points;
+}
+
+struct RouteCase {
+    const char* label;
+    std::vector<Vec3> route;
+};
+
+class RouteFollowerDrive : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(RouteFollowerDrive, KeepsToTheRouteAndStopsAtItsEnd) {
+    Course course;
+    RouteFollower pilot;
+    pilot.SetRoute(GetParam().route);
+    float worst = 0.0f;
+    for (int i = 0; i < 60 * 90 && !(pilot.arrived() && std::abs(course.bus->speedKmh()) < 0.5f); ++i) {
+        const Transform& t = course.bus->transform();
+        course.bus->controls = pilot.Drive(t.position(), t.forward(), course.bus->speedKmh());
+        course.engine.Tick(kFrame);
+        worst = std::max(worst, DistanceToPolyline(course.bus->transform().position(), GetParam().route));
+        ASSERT_GT(glm::dot(course.bus->transform().up(), kUp), 0.95f) << "the bus must not roll over";
+    }
+    EXPECT_TRUE(pilot.arrived());
+    EXPECT_LT(std::abs(course.bus->speedKmh()), 0.5f);
+    EXPECT_LT(glm::distance(course.bus->transform().position(), GetParam().route.back()), 3.0f);
+    EXPECT_LT(worst, 2.0f) << "keeps within its lane";
+}
+
+std::vector<Vec3> Corner() {
+    std::vector<Vec3> r{{0, 0, -150}, {0, 0, -60}};
+    for (const Vec3& p : Arc({20, 0, -60}, 20.0f, 180.0f, 90.0f, 12)) r.push_back(p);
+    r.push_back({120, 0, -40});
+    return r;
+}
+
+std::vector<Vec3> Roundabout() {
+    // In on the tangent, three quarters round, out on the tangent across the way in.
+    std::vector<Vec3> r{{0, 0, -150}, {0, 0, -45}};
+    for (const Vec3& p : Arc({20, 0, -40}, 20.0f, 180.0f, -90.0f, 30)) r.push_back(p);
+    r.push_back({-60, 0, -60});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteFollowerDrive,
+                         ::testing::Values(RouteCase{"straight", {{0, 0, -150}, {0, 0, 100}}}, RouteCase{"right_angle_bend", Corner()},
+                                           RouteCase{"round_the_loop", Roundabout()}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RouteFollower, BendSpeedFallsWithTighterBends) {
+    const float gentle = RouteFollower::BendSpeedKmh(glm::radians(10.0f), 10.0f, 1.6f);
+    const float sharp = RouteFollower::BendSpeedKmh(glm::radians(45.0f), 10.0f, 1.6f);
+    EXPECT_GT(gentle, sharp);
+    EXPECT_NEAR(sharp, std::sqrt(1.6f * 10.0f / glm::radians(45.0f)) * 3.6f, 0.01f);
+    EXPECT_GT(RouteFollower::BendSpeedKmh(0.0f, 10.0f, 1.6f), 1000.0f);
+}
+
+TEST(RouteFollower, WithoutARouteItHoldsTheBrake) {
+    RouteFollower pilot;
+    const VehicleControls c = pilot.Drive({0, 0, 0}, {0, 0, 1}, 20.0f);
+    EXPECT_EQ(c.throttle, 0.0f);
+    EXPECT_EQ(c.brake, 1.0f);
+}
+
+}  // namespace
+}  // namespace busline::test
