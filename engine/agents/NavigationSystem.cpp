@@ -1,6 +1,8 @@
 #include "agents/NavigationSystem.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "agents/NavMeshAgent.h"
 #include "agents/NavMeshSurface.h"
@@ -36,7 +38,7 @@ void NavigationSystem::Rebuild() {
     for (NavMeshSurface* s : engine_.world().FindObjectsOfType<NavMeshSurface>()) s->AddTo(input);
     if (input.Empty()) return;
     try {
-        mesh_.emplace(NavMeshBuilder(settings).Build(input));
+        mesh_.emplace(LoadOrBuild(input));
         crowd_.emplace(*mesh_);
     } catch (const std::exception& e) {
         engine_.log().Error(std::string("navigation mesh: ") + e.what());
@@ -49,6 +51,32 @@ void NavigationSystem::Rebuild() {
         a->id_ = crowd_->AddAgent(a->transform().position(), a->Params());
         if (a->destination_) crowd_->SetDestination(*a->id_, *a->destination_);
     }
+}
+
+NavMesh NavigationSystem::LoadOrBuild(const NavMeshInput& input) {
+    const NavMeshBuilder builder(settings);
+    const std::filesystem::path dataDir = engine_.config().dataDir;
+    if (dataDir.empty()) return builder.Build(input);
+    // A city takes a good part of a second to build; its bake loads in a millisecond.
+    char name[40];
+    std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(builder.CacheKey(input)));
+    const std::filesystem::path cached = dataDir / "cache" / name;
+    std::error_code ec;
+    if (std::filesystem::exists(cached, ec)) {
+        try {
+            return NavMesh::Load(cached);
+        } catch (const NavMeshError& e) {
+            engine_.log().Warning(std::string("navigation mesh cache: ") + e.what() + "; building it again");
+        }
+    }
+    NavMesh mesh = builder.Build(input);
+    std::filesystem::create_directories(cached.parent_path(), ec);
+    try {
+        mesh.Save(cached);
+    } catch (const NavMeshError& e) {
+        engine_.log().Warning(std::string("navigation mesh cache: ") + e.what());
+    }
+    return mesh;
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {

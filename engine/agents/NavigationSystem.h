@@ -13,6 +13,7 @@ namespace busline {
 
 class Engine;
 class NavMeshAgent;
+class NavMeshInput;
 
 // Builds the navigation mesh from the scene's surfaces when the first agent
 // needs it (again after the surfaces change), and steps the crowd each frame.
@@ -35,6 +36,7 @@ public:
 
 private:
     void Rebuild();
+    NavMesh LoadOrBuild(const NavMeshInput& input);
 
     Engine& engine_;
     bool dirty_ = true;

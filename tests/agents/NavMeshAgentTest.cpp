@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "agents/AgentsTypes.h"
 #include "agents/NavMeshAgent.h"
 #include "agents/NavMeshSurface.h"
@@ -74,6 +78,36 @@ TEST_F(NavMeshAgentTest, StallDoesNotScatter) {
     const Vec3 before = agent.transform().position();
     engine.Tick(5.0f);
     EXPECT_LE(glm::distance(before, agent.transform().position()), agent.speed * 0.34f);
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(NavigationCache, ASecondRunLoadsTheBakeAndABrokenBakeIsRebuilt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("busline-navcache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto run = [&dir] {
+        Engine engine({.dataDir = dir, .echoLog = false});
+        RegisterAgentsTypes(engine.types());
+        auto& ground = engine.world().Create("pavement").AddComponent<NavMeshSurface>();
+        ground.size = {30, 0.2f, 30};
+        auto& agent = engine.world().Create("walker").AddComponent<NavMeshAgent>();
+        agent.SetDestination({5, 0, 5});
+        for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
+        return std::pair{agent.transform().position(), engine.log().Contains("navigation mesh cache")};
+    };
+    const auto first = run();
+    ASSERT_TRUE(std::filesystem::exists(dir / "cache"));
+    const auto second = run();
+    EXPECT_EQ(first.first, second.first) << "the cached mesh walks the same";
+    for (const auto& f : std::filesystem::directory_iterator(dir / "cache")) std::ofstream(f.path()) << "garbage";
+    const auto third = run();
+    EXPECT_TRUE(third.second) << "a broken bake is reported and rebuilt";
+    EXPECT_EQ(first.first, third.first);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
