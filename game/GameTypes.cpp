@@ -3,10 +3,12 @@
 #include "agents/AgentsTypes.h"
 #include "ads/AdsTypes.h"
 #include "anim/AnimTypes.h"
+#include "avatar/AvatarTypes.h"
 #include "audio/AudioTypes.h"
 #include "bodies/BodiesTypes.h"
 #include "core/Engine.h"
 #include "frame/FrameTypes.h"
+#include "gameplay/GameplayTypes.h"
 #include "hud/HudTypes.h"
 #include "render/RenderTypes.h"
 #include "sky/SkyTypes.h"
@@ -28,6 +30,8 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterHudTypes(types);
     RegisterFrameTypes(types);
     RegisterAdsTypes(types);
+    RegisterGameplayTypes(types);
+    RegisterAvatarTypes(types);
 }
 
 void InstallGameSystems(Engine& /*engine*/) {

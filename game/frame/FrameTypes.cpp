@@ -2,6 +2,7 @@
 
 #include "core/TypeRegistry.h"
 #include "frame/ASyncSceneLoader.h"
+#include "frame/CoinsController.h"
 #include "frame/FirstTimeSceneLoad.h"
 #include "frame/FrameRate.h"
 #include "frame/HDK_UIFade.h"
@@ -55,6 +56,7 @@ void RegisterFrameTypes(TypeRegistry& types) {
     types.Add<RandomSceneObjectEnabler>("RandomSceneObjectEnabler");
     types.Add<UI_ColorSelector>("UI_ColorSelector");
     types.Add<UI_ColorApply>("UI_ColorApply");
+    types.Add<CoinsController>("CoinsController");
 }
 
 }  // namespace busline

@@ -1,0 +1,78 @@
+#pragma once
+#include "avatar/OnFootInput.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/TypeRegistry.h"
+
+namespace busline {
+
+class Camera;
+class Collider;
+struct PhysicsHit;
+class Joystick;
+class TouchPad;
+
+// The on-foot camera: swings behind the avatar once it has moved, pulls in
+// when something stands between them and glides back out when clear. The
+// touch pad turns it only in free look, which needs a pointer lock.
+class ThirdPersonCamera : public Component {
+public:
+    static constexpr float movementThreshold = 0.1f;
+    static constexpr float rotationThreshold = 0.1f;
+    static constexpr float groundedDistance = 0.5f;
+
+    Ref<Collider> target;
+    Ref<busline::Camera> camera;
+    int obstacleLayers = -1;  // bit masks; -1 is every layer
+    int groundLayers = -1;
+    float groundedCheckOffset = 0.7f;
+    float rotationUpdateSpeed = 60.0f;  // degrees per second at full pad deflection
+    float lookUpSpeed = 20.0f;          // degrees per second
+    float distanceUpdateSpeed = 10.0f;
+    float followUpdateSpeed = 10.0f;
+    float maxForwardAngle = 80.0f;
+    float minDistance = 0.1f;
+    float maxDistance = 10.0f;
+    float zoomSpeed = 1.0f;
+    bool showGizmos = true;
+    bool requireLock = true;
+    bool controlLock = false;
+    Ref<Joystick> JoyStick;
+    Ref<busline::TouchPad> TouchPad;
+    float VerticalMovement = 0.0f;
+    float HorizontalMovement = 0.0f;
+    float VerticalTouchPadMovement = 0.0f;
+    float HorizontalTouchPadMovement = 0.0f;
+
+    // Radius of the sphere kept clear between the avatar and the camera.
+    float ViewRadius() const;
+    // The camera's forward with its heading replaced by the avatar's.
+    Vec3 SnappedCameraForward() const;
+    float currentTargetDistance() const { return targetDistance; }
+    float currentOptimalDistance() const { return optimalDistance; }
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    static void Describe(TypeBuilder<ThirdPersonCamera>& t);
+
+private:
+    Transform& Eye() const;
+    Transform& Body() const;
+    bool FreeLookActive() const;
+    void FollowUpdate(float dt);
+    void FreeUpdate(float dt);
+    void DistanceUpdate(float dt);
+    Vec3 TargetHalfExtents() const;
+    bool IsOwnShape(const PhysicsHit& hit) const;
+
+    Vec3 lastStationaryPosition{0.0f};
+    float optimalDistance = 0.0f;
+    float targetDistance = 0.0f;
+    bool grounded = false;
+};
+
+}  // namespace busline

@@ -1,0 +1,41 @@
+#include "frame/CoinsController.h"
+
+#include <string>
+
+#include "frame/Progress.h"
+#include "ui/Text.h"
+
+namespace busline {
+
+void CoinsController::Awake() { TotalCoins = Progress::TotalCoins(); }
+
+void CoinsController::Start() {
+    if (CoinsIncrementAnim) CoinsIncrementAnim->SetActive(false);
+}
+
+void CoinsController::Update() {
+    if (CoinsText) CoinsText->text = std::to_string(Progress::TotalCoins());
+}
+
+void CoinsController::Add_Coins(int value) { Change(value, "+", value); }
+
+void CoinsController::Subtract_Coins(int value) { Change(-value, "-", value); }
+
+void CoinsController::Change(int delta, const char* sign, int value) {
+    TotalCoins = Progress::TotalCoins();
+    if (CoinsIncrementAnim) CoinsIncrementAnim->SetActive(true);
+    if (CoinsAdd_Text) CoinsAdd_Text->text = sign + std::to_string(value);
+    TotalCoins += delta;
+    Progress::SetTotalCoins(TotalCoins);
+}
+
+void CoinsController::Describe(TypeBuilder<CoinsController>& t) {
+    t.Field("CoinsText", &CoinsController::CoinsText)
+        .Field("TotalCoins", &CoinsController::TotalCoins)
+        .Field("CoinsAdd_Text", &CoinsController::CoinsAdd_Text)
+        .Field("CoinsIncrementAnim", &CoinsController::CoinsIncrementAnim)
+        .Op("Add_Coins", &CoinsController::Add_Coins)
+        .Op("Subtract_Coins", &CoinsController::Subtract_Coins);
+}
+
+}  // namespace busline

@@ -1,0 +1,449 @@
+#include "gameplay/GameplayController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "anim/Animator.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "core/SceneManager.h"
+#include "core/Transform.h"
+#include "core/World.h"
+#include "frame/CoinsController.h"
+#include "frame/Progress.h"
+#include "gameplay/DriverDoorSource.h"
+#include "gameplay/InfoDisplay.h"
+#include "gameplay/StopHandler.h"
+#include "gameplay/Timer.h"
+#include "hud/Minimap.h"
+#include "hud/MinimapCompass.h"
+#include "hud/MinimapMarker.h"
+#include "render/MeshRenderer.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "vehicle/CarController.h"
+#include "vehicle/ChaseCamera.h"
+#include "vehicle/EnterExitVehicle.h"
+#include "vehicle/GearButton.h"
+
+namespace busline {
+namespace {
+
+constexpr float kDriverDoorOpenSeconds = 1.2f;
+constexpr float kObjectiveDelaySeconds = 1.0f;
+constexpr float kObjectiveTimeScale = 0.00001f;
+constexpr float kScreenTimeScale = 0.01f;
+constexpr float kEngineButtonMaxSpeedKmh = 4.0f;
+constexpr float kResetLift = 3.0f;
+constexpr float kHappyMoodAbove = 70.0f;
+constexpr float kSeriousMoodAbove = 40.0f;
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+StopHandler* HandlerOn(const Ref<GameObject>& object) {
+    return object ? object->GetComponent<StopHandler>() : nullptr;
+}
+
+void ShowZone(const Ref<GameObject>& handlerObject, bool shown) {
+    if (StopHandler* handler = HandlerOn(handlerObject))
+        if (GameObject* zone = handler->ParkingZone()) zone->SetActive(shown);
+}
+
+GameObject* FirstChild(const Ref<GameObject>& object) {
+    if (!object || object->transform().childCount() == 0) return nullptr;
+    return &object->transform().children().front()->gameObject();
+}
+
+void PlaceAt(GameObject& object, const Ref<Transform>& pose) {
+    if (pose) object.transform().SetPositionAndRotation(pose->position(), pose->rotation());
+}
+
+}  // namespace
+
+// --- Creation and start -----------------------------------------------------
+
+void GameplayController::Awake() {
+    ChooseGroundSurface();
+    FindSceneServices();
+    Progress::SetTotalLevels(static_cast<int>(Levels.size()));
+    selectedVehicle = Progress::SelectedVehicle();
+    SelectedLevel = Progress::SelectedLevel();
+    initTPC();
+    initVehicles();
+}
+
+void GameplayController::Start() {
+    for (auto& level : Levels) Show(level.LevelItem, false);
+    Show(_MiniMap, false);
+    Show(Vehicle_Controls, false);
+    Show(TpcControls, true);
+}
+
+void GameplayController::Update() { UpdateEngineButtonVisibility(); }
+
+void GameplayController::ChooseGroundSurface() {
+    if (groundMaterials.empty()) return;
+    // The last material of the list is never drawn.
+    const int last = static_cast<int>(groundMaterials.size()) - 1;
+    const int k = last > 0 ? world().engine().random().Range(0, last) : 0;
+    for (auto& renderer : groundMesh)
+        if (renderer) renderer->material = groundMaterials[static_cast<size_t>(k)];
+}
+
+void GameplayController::FindSceneServices() {
+    gpScreensHandler = nullptr;
+    world().ForEachObject([this](GameObject& object) {
+        if (!gpScreensHandler && object.GetComponentByTypeName("GameplayScreensHandler")) gpScreensHandler = &object;
+    });
+    coins = world().FindObjectOfType<CoinsController>(true);
+    info = world().FindObjectOfType<InfoDisplay>(true);
+}
+
+LevelInfo* GameplayController::selectedLevelInfo() {
+    if (Levels.empty()) return nullptr;
+    // A menu may know more levels than this scene has: play the last one.
+    const int index = std::clamp(SelectedLevel, 0, static_cast<int>(Levels.size()) - 1);
+    return &Levels[static_cast<size_t>(index)];
+}
+
+CarController* GameplayController::currentCar() const {
+    return currentVehicle ? currentVehicle->GetComponent<CarController>() : nullptr;
+}
+
+void GameplayController::initTPC() {
+    LevelInfo* level = selectedLevelInfo();
+    if (level && ThirdPersonController) PlaceAt(*ThirdPersonController, level->TpcPosition);
+}
+
+void GameplayController::initVehicles() {
+    if (selectedVehicle < 0 || selectedVehicle >= static_cast<int>(Vehicles.size())) {
+        world().engine().log().Error("GameplayController: \"SelectedVehicle\" " + std::to_string(selectedVehicle) +
+                                     " has no entry in Vehicles (" + std::to_string(Vehicles.size()) + ")");
+        return;
+    }
+    LevelInfo* level = selectedLevelInfo();
+    const TemplateRef& bus = Vehicles[static_cast<size_t>(selectedVehicle)];
+    GameObject* vehicle = (level && level->PlayerPosition)
+                              ? world().engine().scenes().Instantiate(bus, level->PlayerPosition->position(),
+                                                                      level->PlayerPosition->rotation())
+                              : world().engine().scenes().Instantiate(bus);
+    currentVehicle = vehicle;
+    if (!vehicle) return;
+    if (MainCam)
+        if (auto* camera = MainCam->GetComponent<ChaseCamera>()) camera->SetTarget(vehicle->GetComponent<CarController>());
+    if (auto* seat = vehicle->GetComponent<EnterExitVehicle>())
+        Show(seat->cockpitCamera, false);
+}
+
+// --- Entering the bus -------------------------------------------------------
+
+void GameplayController::OpenDriverVehicleDoor() {
+    Show(Vehicle_DoorButton, false);
+    if (currentVehicle) currentVehicle->SendMessage("DriverDoorOpen");
+    Invoke("CloseDriverVehicleDoor", kDriverDoorOpenSeconds);
+}
+
+void GameplayController::CloseDriverVehicleDoor() {
+    Show(BlackOut, true);
+    float doorSeconds = 0.0f;
+    if (currentVehicle) {
+        currentVehicle->SendMessage("DriverDoorClose");
+        if (auto* seat = currentVehicle->GetComponent<EnterExitVehicle>()) {
+            Show(seat->driver, true);
+            seat->playerInside = true;
+        }
+        if (CarController* car = currentCar()) car->engineRunning = false;
+        if (auto* doors = currentVehicle->GetComponent<DriverDoorSource>())
+            if (GameObject* door = doors->driverDoor())
+                if (auto* animator = door->GetComponent<Animator>()) doorSeconds = animator->GetCurrentStateLength();
+    }
+    Show(ThirdPersonController, false);
+    if (ThirdPersonCamera) ThirdPersonCamera->transform().SetParent(nullptr, true);
+    Invoke("ChangeCameraToVehicleFromTpc", doorSeconds);
+}
+
+void GameplayController::ChangeCameraToVehicleFromTpc() {
+    Show(BlackOut, true);
+    if (currentVehicle) currentVehicle->SendMessage("StartComsumption");
+    Show(Vehicle_Controls, true);
+    Show(TpcControls, false);
+    Show(ThirdPersonCamera, false);
+    Show(MainCam, true);
+    InitializeLevels();
+    if (MiniMap && currentVehicle) {
+        if (auto* map = MiniMap->GetComponent<Minimap>()) map->setTarget(currentVehicle.get());
+        if (auto* compass = MiniMap->GetComponent<MinimapCompass>()) compass->target = &currentVehicle->transform();
+    }
+}
+
+// --- Levels -----------------------------------------------------------------
+
+void GameplayController::InitializeLevels() {
+    const int stored = Progress::SelectedLevel();
+    world().engine().log().Info("SelectedLevel" + std::to_string(stored));
+    SelectedLevel = stored;
+    initLevels();
+    if (timer) {
+        timer->ResetTimer();
+        timer->StopTimer();
+    }
+    Invoke("DisplayObjective", kObjectiveDelaySeconds);
+}
+
+void GameplayController::initLevels() {
+    LevelInfo* level = selectedLevelInfo();
+    if (!level) return;
+    characters = level->Characters.name.empty() ? nullptr : world().engine().scenes().Instantiate(level->Characters);
+    for (auto& other : Levels) Show(other.LevelItem, &other == level);
+    for (auto* handler : {HandlerOn(level->passengersPickController), HandlerOn(level->passengersDropController)})
+        if (handler) handler->SetPassengers(characters.get());
+    Show(level->DropPoint, false);
+    if (level->DropLocation_Map) level->DropLocation_Map->gameObject().SetActive(false);
+}
+
+void GameplayController::DisplayObjective() {
+    world().engine().clock().setTimeScale(kObjectiveTimeScale);
+    Show(ObjectiveController, true);
+}
+
+void GameplayController::Ok_Objective() {
+    world().engine().clock().setTimeScale(1.0f);
+    Show(ObjectiveController, false);
+}
+
+// --- Stops ------------------------------------------------------------------
+
+void GameplayController::EnableOrDisableControls(bool value) {
+    Show(GameplayCanvas, value);
+    Show(_MiniMap, value);
+    Show(CoinsSlot, !value);
+    if (!currentVehicle) return;
+    // The vehicle owns its chassis body: freeze it through the vehicle.
+    if (CarController* car = currentCar(); car && car->inWorld()) car->SetFrozen(!value);
+    else if (auto* body = currentVehicle->GetComponent<Rigidbody>()) body->setKinematic(!value);
+}
+
+void GameplayController::EnableOrDisableParkingComponents() {
+    LevelInfo* level = selectedLevelInfo();
+    if (!level) return;
+    ShowZone(level->passengersPickController, level->isPassengerPicked);
+    ShowZone(level->passengersDropController, !level->isPassengerPicked);
+}
+
+void GameplayController::MoveCharacter() {
+    LevelInfo* level = selectedLevelInfo();
+    if (!level) return;
+    if (level->isPassengerPicked) {
+        if (level->passengersPickController) level->passengersPickController->SendMessage("MoveCharacter");
+    } else if (level->passengersDropController) {
+        level->passengersDropController->SendMessage("DoorOpen");
+    }
+}
+
+void GameplayController::Passengers_Boarded() {
+    Show(GameplayCanvas, true);
+    Show(MainCam, true);
+    Show(DoorOpenButton, false);
+}
+
+void GameplayController::DoorClose() {
+    if (currentVehicle) currentVehicle->SendMessage("DoorClose");
+}
+
+// --- Level end and dialogs --------------------------------------------------
+
+void GameplayController::TimesUp() {
+    Show(TimesUpScreen, true);
+    world().engine().clock().setTimeScale(kScreenTimeScale);
+}
+
+void GameplayController::LevelComplete() {
+    if (gpScreensHandler) gpScreensHandler->SendMessage("LevelDidCompletedNonStatic");
+}
+
+void GameplayController::LevelFailed() {
+    if (gpScreensHandler) gpScreensHandler->SendMessage("LevelDidFailedNonStatic");
+}
+
+void GameplayController::Ok_AlertClick() { Show(AlertDialog, false); }
+
+void GameplayController::Ok_FuelClick() {
+    if (FuelWarningObj) world().Destroy(*FuelWarningObj);
+}
+
+void GameplayController::Ok_MaintenanceClick() {
+    if (MaintenanceWarningObj) world().Destroy(*MaintenanceWarningObj);
+}
+
+void GameplayController::Ok_RestClick() {
+    if (RestWarningObj) world().Destroy(*RestWarningObj);
+}
+
+void GameplayController::ForwardToScreens(const std::string& operation) {
+    if (sounds) sounds->SendMessage("ButtonClick");
+    if (gpScreensHandler) gpScreensHandler->SendMessage(operation);
+}
+
+void GameplayController::NextButtonPressed() { ForwardToScreens("NextButtonPressed"); }
+void GameplayController::PauseButtonPressed() { ForwardToScreens("PauseButtonPressed"); }
+void GameplayController::ResumeButtonPressed() { ForwardToScreens("ResumeButtonPressed"); }
+void GameplayController::RestartButtonPressed() { ForwardToScreens("RestartButtonPressed"); }
+void GameplayController::HomeButtonPressed() { ForwardToScreens("HomeButtonPressed"); }
+
+// --- Driving buttons and dashboard icons ------------------------------------
+
+void GameplayController::UpdateEngineButtonVisibility() {
+    CarController* car = currentCar();
+    if (!Engine || !car) return;
+    Engine->gameObject().SetActive(car->speedKmh() < kEngineButtonMaxSpeedKmh);
+}
+
+void GameplayController::StartOrKillEngineButtonPressed() {
+    // Only the on-screen controls follow this button; the car's own engine
+    // flag is left alone.
+    engineRunning = !engineRunning;
+    if (Engine) {
+        Engine->sprite = engineRunning ? EngineOFF : EngineON;
+        if (auto* animator = Engine->gameObject().GetComponent<Animator>()) animator->setEnabled(!engineRunning);
+    }
+    if (GameObject* controls = FirstChild(Vehicle_Controls)) controls->SetActive(engineRunning);
+    if (MiniMap)
+        if (Transform* frame = MiniMap->transform().parent()) frame->gameObject().SetActive(engineRunning);
+}
+
+void GameplayController::HeadLightsButtonPressed() {
+    CarController* car = currentCar();
+    if (!car) return;
+    car->highBeam = !car->highBeam;
+    if (HeadLights) HeadLights->sprite = car->highBeam ? HeadLightsOFF : HeadLightsOn;
+}
+
+void GameplayController::RightIndicatorButtonPressed() {
+    if (CarController* car = currentCar())
+        car->indicator = car->indicator == IndicatorState::Right ? IndicatorState::Off : IndicatorState::Right;
+}
+
+void GameplayController::LeftIndicatorButtonPressed() {
+    if (CarController* car = currentCar())
+        car->indicator = car->indicator == IndicatorState::Left ? IndicatorState::Off : IndicatorState::Left;
+}
+
+void GameplayController::ChangeCameraButtonPressed() {
+    auto* seat = currentVehicle ? currentVehicle->GetComponent<EnterExitVehicle>() : nullptr;
+    if (!seat || !seat->cockpitCamera) return;
+    const bool cockpitShown = seat->cockpitCamera->activeSelf();
+    seat->cockpitCamera->SetActive(!cockpitShown);
+    Show(MainCam, cockpitShown);
+}
+
+void GameplayController::ResetCar() {
+    if (!currentVehicle) return;
+    const Vec3 position = carCurrentPositions + Vec3(0.0f, kResetLift, 0.0f);
+    const Quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    if (auto* body = currentVehicle->GetComponent<Rigidbody>()) body->SetPose(position, upright);
+    else currentVehicle->transform().SetPositionAndRotation(position, upright);
+}
+
+void GameplayController::CheckMoodSwings() {
+    if (!MoodSwings || !MoodIcon) return;
+    const float v = MoodSwings->value();
+    if (v > kHappyMoodAbove) MoodIcon->sprite = HappyMood;
+    else if (v < kHappyMoodAbove && v > kSeriousMoodAbove) MoodIcon->sprite = SeriousMood;
+    else MoodIcon->sprite = AngryMood;
+}
+
+// --- Registration -----------------------------------------------------------
+
+void GameplayController::Describe(TypeBuilder<GameplayController>& t) {
+    using G = GameplayController;
+    t.Field("sounds", &G::sounds)
+        .Field("Vehicles", &G::Vehicles)
+        .Field("selectedVehicle", &G::selectedVehicle)
+        .Field("Levels", &G::Levels)
+        .Field("SelectedLevel", &G::SelectedLevel)
+        .Field("SelectedDestination", &G::SelectedDestination)
+        .Field("currentVehicle", &G::currentVehicle)
+        .Field("timer", &G::timer)
+        .Field("Parking", &G::Parking)
+        .Field("GameplayCanvas", &G::GameplayCanvas)
+        .Field("DoorOpenButton", &G::DoorOpenButton)
+        .Field("CoinsSlot", &G::CoinsSlot)
+        .Field("MainCam", &G::MainCam)
+        .Field("ObjectiveController", &G::ObjectiveController)
+        .Field("characters", &G::characters)
+        .Field("gpScreensHandler", &G::gpScreensHandler)
+        .Field("TimesUpScreen", &G::TimesUpScreen)
+        .Field("coins", &G::coins)
+        .Field("missionSelection", &G::missionSelection)
+        .Field("BlackOut", &G::BlackOut)
+        .Field("SelectedRoute", &G::SelectedRoute)
+        .Field("info", &G::info)
+        .Field("Damage", &G::Damage)
+        .Field("Fuel", &G::Fuel)
+        .Field("MoodSwings", &G::MoodSwings)
+        .Field("MoodIcon", &G::MoodIcon)
+        .Field("HappyMood", &G::HappyMood)
+        .Field("SeriousMood", &G::SeriousMood)
+        .Field("AngryMood", &G::AngryMood)
+        .Field("_MiniMap", &G::_MiniMap)
+        .Field("Vehicle_DoorButton", &G::Vehicle_DoorButton)
+        .Field("Vehicle_Controls", &G::Vehicle_Controls)
+        .Field("TpcControls", &G::TpcControls)
+        .Field("ThirdPersonController", &G::ThirdPersonController)
+        .Field("ThirdPersonCamera", &G::ThirdPersonCamera)
+        .Field("MiniMap", &G::MiniMap)
+        .Field("HeadLights", &G::HeadLights)
+        .Field("HeadLightsOn", &G::HeadLightsOn)
+        .Field("HeadLightsOFF", &G::HeadLightsOFF)
+        .Field("Engine", &G::Engine)
+        .Field("EngineON", &G::EngineON)
+        .Field("EngineOFF", &G::EngineOFF)
+        .Field("AlertDialog", &G::AlertDialog)
+        .Field("WarningText", &G::WarningText)
+        .Field("FuelWarningObj", &G::FuelWarningObj)
+        .Field("MaintenanceWarningObj", &G::MaintenanceWarningObj)
+        .Field("RestWarningObj", &G::RestWarningObj)
+        .Field("carCurrentPositions", &G::carCurrentPositions)
+        .Field("getCurrentPosition", &G::getCurrentPosition)
+        .Field("gearDashBoard", &G::gearDashBoard)
+        .Field("groundMaterials", &G::groundMaterials)
+        .Field("groundMesh", &G::groundMesh);
+    t.Op("OpenDriverVehicleDoor", &G::OpenDriverVehicleDoor)
+        .Op("CloseDriverVehicleDoor", &G::CloseDriverVehicleDoor)
+        .Op("ChangeCameraToVehicleFromTpc", &G::ChangeCameraToVehicleFromTpc)
+        .Op("InitializeLevels", &G::InitializeLevels)
+        .Op("initLevels", &G::initLevels)
+        .Op("initTPC", &G::initTPC)
+        .Op("initVehicles", &G::initVehicles)
+        .Op("DisplayObjective", &G::DisplayObjective)
+        .Op("Ok_Objective", &G::Ok_Objective)
+        .Op("EnableOrDisableControls", &G::EnableOrDisableControls)
+        .Op("EnableOrDisableParkingComponents", &G::EnableOrDisableParkingComponents)
+        .Op("MoveCharacter", &G::MoveCharacter)
+        .Op("Passengers_Boarded", &G::Passengers_Boarded)
+        .Op("DoorClose", &G::DoorClose)
+        .Op("TimesUp", &G::TimesUp)
+        .Op("LevelComplete", &G::LevelComplete)
+        .Op("LevelFailed", &G::LevelFailed)
+        .Op("Ok_AlertClick", &G::Ok_AlertClick)
+        .Op("Ok_FuelClick", &G::Ok_FuelClick)
+        .Op("Ok_MaintenanceClick", &G::Ok_MaintenanceClick)
+        .Op("Ok_RestClick", &G::Ok_RestClick)
+        .Op("NextButtonPressed", &G::NextButtonPressed)
+        .Op("PauseButtonPressed", &G::PauseButtonPressed)
+        .Op("ResumeButtonPressed", &G::ResumeButtonPressed)
+        .Op("RestartButtonPressed", &G::RestartButtonPressed)
+        .Op("HomeButtonPressed", &G::HomeButtonPressed)
+        .Op("CheckMoodSwings", &G::CheckMoodSwings)
+        .Op("StartOrKillEngineButtonPressed", &G::StartOrKillEngineButtonPressed)
+        .Op("HeadLightsButtonPressed", &G::HeadLightsButtonPressed)
+        .Op("RightIndicatorButtonPressed", &G::RightIndicatorButtonPressed)
+        .Op("LeftIndicatorButtonPressed", &G::LeftIndicatorButtonPressed)
+        .Op("ChangeCameraButtonPressed", &G::ChangeCameraButtonPressed)
+        .Op("ResetCar", &G::ResetCar);
+}
+
+}  // namespace busline

@@ -1,0 +1,22 @@
+#include "gameplay/GameplayTypes.h"
+
+#include "core/TypeRegistry.h"
+#include "gameplay/BlackOutController.h"
+#include "gameplay/CoinsDiamondsDisplayCount.h"
+#include "gameplay/GameplayController.h"
+#include "gameplay/InfoDisplay.h"
+#include "gameplay/MapController.h"
+#include "gameplay/Timer.h"
+
+namespace busline {
+
+void RegisterGameplayTypes(TypeRegistry& types) {
+    types.Add<Timer>("Timer");
+    types.Add<InfoDisplay>("InfoDisplay");
+    types.Add<CoinsDiamondsDisplayCount>("CoinsDiamondsDisplayCount");
+    types.Add<BlackOutController>("BlackOutController");
+    types.Add<GameplayController>("GameplayController");
+    types.Add<MapController>("MapController");
+}
+
+}  // namespace busline

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "core/Engine.h"
+#include "core/World.h"
+#include "frame/Progress.h"
+#include "gameplay/BlackOutController.h"
+#include "gameplay/CoinsDiamondsDisplayCount.h"
+#include "gameplay/GameplayTypes.h"
+#include "gameplay/InfoDisplay.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+AssetRef<Sprite> Named(const char* name) { return AssetRef<Sprite>{name, nullptr}; }
+
+struct InfoWorld {
+    Engine engine{EngineConfig{.echoLog = false}};
+    InfoDisplay* info = nullptr;
+    Image* feelings = nullptr;
+    Text* popup = nullptr;
+    GameObject* anim = nullptr;
+
+    InfoWorld() {
+        RegisterGameplayTypes(engine.types());
+        anim = &engine.world().Create("xp-anim");
+        popup = &anim->AddComponent<Text>();
+        auto& hud = engine.world().Create("info");
+        feelings = &hud.AddComponent<Image>();
+        info = &hud.AddComponent<InfoDisplay>();
+        info->XpAnim = anim;
+        info->Feelings = feelings;
+        info->Happy = Named("happy");
+        info->Sad = Named("sad");
+        info->Angry = Named("angry");
+        engine.Tick(kFrame);
+    }
+};
+
+TEST(InfoDisplay, StartsAtHundredWithThePopupHidden) {
+    InfoWorld w;
+    EXPECT_EQ(w.info->XpValue, 100);
+    EXPECT_FALSE(w.anim->activeSelf());
+}
+
+TEST(InfoDisplay, AddShowsTheGainAndMinusFloorsAtZero) {
+    InfoWorld w;
+    w.info->Add_Xp(100);
+    EXPECT_EQ(w.info->XpValue, 200);
+    EXPECT_TRUE(w.anim->activeSelf());
+    EXPECT_EQ(w.popup->text, "+ 100");
+    EXPECT_EQ(w.feelings->sprite.name, "happy");
+
+    w.info->Minus_Xp(250);
+    EXPECT_EQ(w.info->XpValue, 0);
+    EXPECT_EQ(w.feelings->sprite.name, "angry");
+}
+
+TEST(InfoDisplay, FeelingsThresholds) {
+    const std::pair<int, const char*> cases[] = {{90, "happy"}, {89, "sad"}, {50, "sad"}, {49, "angry"}, {0, "angry"}};
+    InfoWorld w;
+    for (auto [xp, icon] : cases) {
+        w.info->XpValue = xp;
+        w.info->CheckMoodSwings();
+        EXPECT_EQ(w.feelings->sprite.name, icon) << xp;
+    }
+}
+
+TEST(InfoDisplay, GameOverShowsAngryAndZeroes) {
+    InfoWorld w;
+    w.info->GameOverInfoDisplay();
+    EXPECT_EQ(w.info->XpValue, 0);
+    EXPECT_EQ(w.feelings->sprite.name, "angry");
+}
+
+TEST(InfoDisplay, DistanceReadsWholeKilometresTruncated) {
+    InfoWorld w;
+    Text& readout = w.engine.world().Create("distance").AddComponent<Text>();
+    w.info->distanceText = &readout;
+    w.info->CalculateDistance({0, 0, 0}, {0, 0, 999});
+    EXPECT_EQ(readout.text, "0 Km");
+    w.info->CalculateDistance({0, 0, 0}, {3900, 0, 0});
+    EXPECT_EQ(readout.text, "3 Km");
+}
+
+TEST(CoinsDiamondsDisplayCount, ShowsOnlyTheCountersItHas) {
+    Engine engine{EngineConfig{.echoLog = false}};
+    RegisterGameplayTypes(engine.types());
+    Progress::SetTotalCoins(-12);
+    Progress::SetTotalDiamonds(7);
+    auto& screen = engine.world().Create("menu");
+    Text& coins = screen.AddComponent<Text>();
+    screen.AddComponent<CoinsDiamondsDisplayCount>().CoinsCountDisplay = &coins;
+    engine.Tick(kFrame);
+    EXPECT_EQ(coins.text, "-12");
+}
+
+TEST(BlackOutController, HidesItsOwnObject) {
+    Engine engine{EngineConfig{.echoLog = false}};
+    auto& overlay = engine.world().Create("blackout");
+    overlay.AddComponent<BlackOutController>().HideBlackOUT();
+    EXPECT_FALSE(overlay.activeSelf());
+}
+
+}  // namespace
+}  // namespace busline::test
