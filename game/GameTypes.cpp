@@ -10,6 +10,7 @@
 #include "frame/FrameTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "hud/HudTypes.h"
+#include "passengers/PassengersTypes.h"
 #include "render/RenderTypes.h"
 #include "sky/SkyTypes.h"
 #include "ui/UiTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterAdsTypes(types);
     RegisterGameplayTypes(types);
     RegisterAvatarTypes(types);
+    RegisterPassengersTypes(types);
 }
 
 void InstallGameSystems(Engine& /*engine*/) {
