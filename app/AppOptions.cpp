@@ -14,6 +14,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--scene", options.scene, "Start in this scene instead of the splash");
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")->check(CLI::NonNegativeNumber);
     app.add_option("--log", options.logFile, "Also append the log to this file");
+    app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the gameplay scene through the player's inputs");
+    app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -15,6 +15,8 @@ struct AppOptions {
     std::string scene;
     std::optional<double> seconds;
     std::string logFile;
+    bool autopilot = false;
+    int levels = 0;  // with the autopilot: quit after this many trips (0: keep going)
 };
 
 // Parses argv; on --help or an error returns the exit code to leave with.

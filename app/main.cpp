@@ -6,7 +6,10 @@
 #include "DataFolder.h"
 #include "GameLoop.h"
 #include "GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "core/Engine.h"
+#include "frame/Progress.h"
+#include "gameplay/GameplayController.h"
 
 using namespace busline;
 
@@ -14,12 +17,23 @@ namespace {
 
 void OnInterrupt(int) { RequestLoopStop(); }
 
-std::string Summary(Engine& engine, const LoopResult& r) {
-    char line[256];
+std::string Summary(Engine& engine, const LoopResult& r, const Autopilot* pilot) {
+    char line[512];
     const double ratio = r.wallSeconds > 0.0 ? r.simulatedSeconds / r.wallSeconds : 0.0;
     std::snprintf(line, sizeof line, "busline: scene %s, simulated %.2f s in %.2f s wall (%.1fx real time)",
                   engine.scenes().activeSceneName().c_str(), r.simulatedSeconds, r.wallSeconds, ratio);
-    return line;
+    std::string summary = line;
+    if (auto* hub = engine.world().FindObjectOfType<GameplayController>()) {
+        std::snprintf(line, sizeof line, ", trips %d, coins %d, level %d", pilot ? pilot->trips() : 0, Progress::TotalCoins(),
+                      Progress::SelectedLevel());
+        summary += line;
+        if (hub->currentVehicle) {
+            const Vec3 p = hub->currentVehicle->transform().position();
+            std::snprintf(line, sizeof line, ", bus at (%.3f, %.3f, %.3f)", p.x, p.y, p.z);
+            summary += line;
+        }
+    }
+    return summary;
 }
 
 }  // namespace
@@ -39,15 +53,25 @@ int main(int argc, char** argv) {
     InstallGameSystems(engine);
     if (!options.headless) engine.log().Info("busline: no window yet; running headless");
 
-    const std::string first = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
+    // The autopilot plays the trip; it starts where the trip is.
+    std::string first = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
+    if (options.autopilot && options.scene.empty()) first = "Gameplay";
     if (!engine.scenes().LoadSceneNow(first)) {
         std::fprintf(stderr, "busline: cannot start in scene \"%s\"\n", first.c_str());
         return 1;
     }
 
+    Autopilot* pilot = nullptr;
+    if (options.autopilot) {
+        GameObject& driver = engine.world().Create("Autopilot");
+        engine.world().DontDestroyOnLoad(driver);
+        pilot = &driver.AddComponent<Autopilot>();
+        pilot->levels = options.levels > 0 ? options.levels : 1 << 30;
+    }
+
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const LoopResult result = RunGameLoop(engine, options.fast, options.seconds);
-    engine.log().Info(Summary(engine, result));
+    engine.log().Info(Summary(engine, result, pilot));
     return engine.exitCode();
 }

@@ -3,6 +3,7 @@
 #include "agents/AgentsTypes.h"
 #include "ads/AdsTypes.h"
 #include "anim/AnimTypes.h"
+#include "autopilot/Autopilot.h"
 #include "avatar/AvatarTypes.h"
 #include "audio/AudioTypes.h"
 #include "bodies/BodiesTypes.h"
@@ -12,6 +13,7 @@
 #include "hud/HudTypes.h"
 #include "passengers/PassengersTypes.h"
 #include "render/RenderTypes.h"
+#include "roads/RoadsTypes.h"
 #include "sky/SkyTypes.h"
 #include "ui/UiTypes.h"
 #include "vehicle/VehicleTypes.h"
@@ -29,11 +31,13 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterAnimTypes(types);
     RegisterSkyTypes(types);
     RegisterHudTypes(types);
+    RegisterRoadsTypes(types);
     RegisterFrameTypes(types);
     RegisterAdsTypes(types);
     RegisterGameplayTypes(types);
     RegisterAvatarTypes(types);
     RegisterPassengersTypes(types);
+    types.Add<Autopilot>("Autopilot");
 }
 
 void InstallGameSystems(Engine& /*engine*/) {

@@ -47,6 +47,7 @@ void CarController::OnDisable() {
 void CarController::FixedUpdate() {
     Vehicle* v = MutableVehicle();
     if (!v) return;
+    if (!engineRunning && autoStartEngine && controls.throttle > 0.05f) engineRunning = true;
     v->SetEngineRunning(engineRunning);
     VehicleControls c = controls;
     c.throttle = std::clamp(std::isfinite(c.throttle) ? c.throttle : 0.0f, 0.0f, 1.0f);
@@ -137,6 +138,7 @@ bool CarController::frozen() const {
 void CarController::Describe(TypeBuilder<CarController>& t) {
     t.Field("model", &CarController::model)
         .Field("engineRunning", &CarController::engineRunning)
+        .Field("autoStartEngine", &CarController::autoStartEngine)
         .Field("highBeam", &CarController::highBeam)
         .Field("indicator", &CarController::indicator)
         .Field("wheelVisuals", &CarController::wheelVisuals)

@@ -21,6 +21,8 @@ class CarController : public Component {
 public:
     AssetRef<VehicleModelAsset> model;
     bool engineRunning = true;
+    // Pressing the throttle with the engine off starts it, as drivers expect.
+    bool autoStartEngine = true;
     bool highBeam = false;
     IndicatorState indicator = IndicatorState::Off;
     VehicleControls controls;

@@ -196,7 +196,16 @@ void GameplayController::InitializeLevels() {
 void GameplayController::initLevels() {
     LevelInfo* level = selectedLevelInfo();
     if (!level) return;
-    characters = level->Characters.name.empty() ? nullptr : world().engine().scenes().Instantiate(level->Characters);
+    // The roster gathers at the level's pick-up point: one crowd template
+    // serves every stop.
+    if (level->Characters.name.empty()) {
+        characters = nullptr;
+    } else if (level->PickPoint) {
+        const Transform& at = level->PickPoint->transform();
+        characters = world().engine().scenes().Instantiate(level->Characters, at.position(), at.rotation());
+    } else {
+        characters = world().engine().scenes().Instantiate(level->Characters);
+    }
     for (auto& other : Levels) Show(other.LevelItem, &other == level);
     for (auto* handler : {HandlerOn(level->passengersPickController), HandlerOn(level->passengersDropController)})
         if (handler) handler->SetPassengers(characters.get());

@@ -10,7 +10,15 @@
 
 namespace busline {
 
-void RandomCharactersController::Awake() { gpCpntroller = world().FindObjectOfType<GameplayController>(); }
+void RandomCharactersController::Awake() {
+    gpCpntroller = world().FindObjectOfType<GameplayController>();
+    // Figures authored in templates of their own cannot name the crowd they
+    // join; they belong to this one.
+    for (const auto& figure : Characters) {
+        if (!figure) continue;
+        if (auto* walker = figure->GetComponent<MoveCharacter>(); walker && !walker->ParentCharacter) walker->ParentCharacter = &gameObject();
+    }
+}
 
 void RandomCharactersController::OnEnable() {
     if (chosen_) return;

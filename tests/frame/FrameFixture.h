@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "GameTypes.h"
 #include "ads/AdsTypes.h"
 #include "core/Engine.h"
+#include "GameTypes.h"
 #include "frame/FrameTypes.h"
 #include "ui/UiTypes.h"
 
@@ -51,9 +53,7 @@ private:
 
 inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& assets, const std::filesystem::path& data = {}) {
     auto engine = std::make_unique<Engine>(EngineConfig{.assetsDir = assets, .dataDir = data, .echoLog = false});
-    RegisterUiTypes(engine->types());
-    RegisterFrameTypes(engine->types());
-    RegisterAdsTypes(engine->types());
+    RegisterGameTypes(engine->types());
     return engine;
 }
 

@@ -1,0 +1,51 @@
+#include <benchmark/benchmark.h>
+
+#include "core/Engine.h"
+#include "roads/LaneGraph.h"
+#include "roads/RoadMapLoader.h"
+#include "roads/RoadNetwork.h"
+#include "roads/RoadsTypes.h"
+
+namespace busline {
+namespace {
+
+// The whole city from its file: parse, geometry, objects, colliders, lanes.
+void BM_GenerateCity(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+        RegisterRoadsTypes(engine->types());
+        auto root = std::make_unique<GameObject>("City");
+        auto& network = root->AddComponent<RoadNetwork>();
+        std::vector<std::unique_ptr<GameObject>> tree;
+        tree.push_back(std::move(root));
+        state.ResumeTiming();
+        engine->world().Adopt(std::move(tree));
+        state.PauseTiming();  // tearing the world down is not generation
+        if (!network.built()) state.SkipWithError(network.error().c_str());
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GenerateCity)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RouteAcrossCity(benchmark::State& state) {
+    AssetDatabase assets(BUSLINE_ASSETS_DIR);
+    const RoadLayout layout(RoadMapLoader::Load(assets, "City"));
+    const LaneGraph graph(layout);
+    for (auto _ : state) benchmark::DoNotOptimize(graph.Route({-590, 0, 200}, {590, 0, 420}));
+}
+BENCHMARK(BM_RouteAcrossCity)->Unit(benchmark::kMicrosecond);
+
+void BM_NearestLanePoint(benchmark::State& state) {
+    AssetDatabase assets(BUSLINE_ASSETS_DIR);
+    const RoadLayout layout(RoadMapLoader::Load(assets, "City"));
+    const LaneGraph graph(layout);
+    for (auto _ : state) benchmark::DoNotOptimize(graph.NearestLanePoint({123, 0, 321}));
+}
+BENCHMARK(BM_NearestLanePoint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace busline
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+#include "roads/CityBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "agents/NavMeshSurface.h"
+#include "bodies/Colliders.h"
+#include "render/MeshRenderer.h"
+#include "roads/TileMeshes.h"
+
+namespace busline {
+namespace {
+
+constexpr float kTriggerLength = 25.0f;
+constexpr float kTriggerHeight = 2.0f;
+constexpr float kKerbRun = 40.0f;
+constexpr float kStraightTolerance = 0.999f;  // cosine: runs break where the line bends more
+constexpr float kGroundTileCells = 25.0f;
+
+const Color kAsphalt{0.25f, 0.25f, 0.27f, 1.0f};
+const Color kGrass{0.30f, 0.45f, 0.25f, 1.0f};
+const Color kConcrete{0.70f, 0.70f, 0.68f, 1.0f};
+
+Quat YawOf(const Vec3& direction) { return glm::angleAxis(std::atan2(direction.x, direction.z), kUp); }
+
+void Paint(MeshRenderer& renderer, const std::string& mesh, const Color& color) {
+    renderer.mesh = mesh;
+    renderer.ownMaterial().color = color;
+}
+
+}  // namespace
+
+GameObject& CityBuilder::Make(std::string name, Transform* parent, const std::string& tag) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    if (parent) object->transform().SetParent(parent, false);
+    object->setTag(tag);
+    GameObject& ref = *object;
+    objects_.push_back(std::move(object));
+    return ref;
+}
+
+std::vector<std::unique_ptr<GameObject>> CityBuilder::Build() {
+    BuildRoadSurface(Group("Road Surface").transform());
+    BuildTriggers(Group("Road Triggers").transform());
+    BuildKerbsAndPavements(Group("Kerbs").transform(), Group("Pavements").transform());
+    BuildBuildings(Group("Buildings").transform());
+    BuildGround(Group("Ground").transform());
+    BuildCheckpoints(Group("Checkpoints").transform());
+    return std::move(objects_);
+}
+
+template <class F>
+void CityBuilder::AlongPolyline(const std::vector<Vec3>& line, float maxLength, F&& makeBox) {
+    std::size_t start = 0;
+    while (start + 1 < line.size()) {
+        const Vec3 dir = glm::normalize(line[start + 1] - line[start]);
+        std::size_t end = start + 1;
+        while (end + 1 < line.size() && glm::distance(line[start], line[end + 1]) <= maxLength &&
+               glm::dot(glm::normalize(line[end + 1] - line[end]), dir) >= kStraightTolerance)
+            ++end;
+        const Vec3 a = line[start], b = line[end];
+        makeBox(0.5f * (a + b), glm::normalize(b - a), glm::distance(a, b));
+        start = end;
+    }
+}
+
+void CityBuilder::AddTiles(const TileMeshes& meshes, Transform& group, const std::string& prefix, const std::string& tag,
+                           const std::string& mesh, const Color& color) {
+    for (const auto& [key, tile] : meshes.tiles()) {
+        GameObject& o = Make(prefix + " " + std::to_string(key.first) + "," + std::to_string(key.second), &group, tag);
+        o.AddComponent<MeshCollider>().SetMesh(tile.vertices, tile.indices);
+        Paint(o.AddComponent<MeshRenderer>(), mesh, color);
+    }
+}
+
+void CityBuilder::BuildRoadSurface(Transform& group) {
+    TileMeshes meshes(kTileSize);
+    for (std::size_t r = 0; r < layout_.roads().size(); ++r) {
+        const LaidRoad& road = layout_.roads()[r];
+        const MapRoad& authored = layout_.map().roads[r];
+        // One strip per lane: quads about a lane wide and a step long.
+        std::vector<std::vector<Vec3>> edges;
+        for (int j = 0; j <= authored.lanes; ++j)
+            edges.push_back(road.line.Offset(0.0f, road.line.length(), -road.halfWidth + static_cast<float>(j) * authored.laneWidth));
+        for (int j = 0; j < authored.lanes; ++j) {
+            const auto& left = edges[static_cast<std::size_t>(j)];
+            const auto& right = edges[static_cast<std::size_t>(j + 1)];
+            for (std::size_t i = 0; i + 1 < std::min(left.size(), right.size()); ++i)
+                meshes.AddQuad(left[i], left[i + 1], right[i + 1], right[i]);
+        }
+    }
+    // Junction squares fill the corners between the crossing roads.
+    for (std::size_t n = 0; n < layout_.map().nodes.size(); ++n) {
+        const float radius = layout_.JunctionRadius(static_cast<int>(n));
+        if (radius <= 0.0f) continue;
+        const Vec3 centre = layout_.map().nodes[n].position;
+        const LaidRoad* any = nullptr;
+        for (const LaidRoad& road : layout_.roads())
+            if (road.from == static_cast<int>(n) || road.to == static_cast<int>(n)) any = &road;
+        const Vec3 along = any->from == static_cast<int>(n) ? any->line.TangentAt(0.0f) : any->line.TangentAt(any->line.length());
+        const Vec3 across = Centreline::RightOf(along);
+        const int cells = std::max(1, static_cast<int>(std::ceil(2.0f * radius / Centreline::kDefaultStep)));
+        const float cell = 2.0f * radius / static_cast<float>(cells);
+        auto at = [&](int i, int k) {
+            return centre + along * (-radius + static_cast<float>(i) * cell) + across * (-radius + static_cast<float>(k) * cell);
+        };
+        for (int i = 0; i < cells; ++i)
+            for (int k = 0; k < cells; ++k) meshes.AddQuad(at(i, k), at(i + 1, k), at(i + 1, k + 1), at(i, k + 1));
+    }
+    AddTiles(meshes, group, "Road", "Road", "road", kAsphalt);
+}
+
+void CityBuilder::BuildTriggers(Transform& group) {
+    for (std::size_t r = 0; r < layout_.roads().size(); ++r) {
+        const LaidRoad& road = layout_.roads()[r];
+        const std::string& id = layout_.map().roads[r].id;
+        int k = 0;
+        AlongPolyline(road.line.points(), kTriggerLength, [&](const Vec3& mid, const Vec3& dir, float length) {
+            GameObject& o = Make("OnRoad " + id + " " + std::to_string(++k), &group, "OnRoad");
+            o.transform().setPosition(mid + Vec3(0.0f, 0.5f * kTriggerHeight, 0.0f));
+            o.transform().setRotation(YawOf(dir));
+            auto& box = o.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = {2.0f * road.halfWidth, kTriggerHeight, length};
+        });
+    }
+}
+
+void CityBuilder::BuildKerbsAndPavements(Transform& kerbs, Transform& pavements) {
+    const float pavement = layout_.map().pavementWidth;
+    for (std::size_t r = 0; r < layout_.roads().size(); ++r) {
+        const LaidRoad& road = layout_.roads()[r];
+        const std::string& id = layout_.map().roads[r].id;
+        if (road.edgeEnd() - road.edgeStart() < 1.0f) continue;
+        int k = 0;
+        for (float side : {-1.0f, 1.0f}) {
+            const float kerbOffset = side * (road.halfWidth + 0.5f * kKerbThickness);
+            AlongPolyline(road.line.Offset(road.edgeStart(), road.edgeEnd(), kerbOffset), kKerbRun,
+                          [&](const Vec3& mid, const Vec3& dir, float length) {
+                              GameObject& o = Make("Kerb " + id + " " + std::to_string(++k), &kerbs);
+                              o.transform().setPosition(mid);
+                              o.transform().setRotation(YawOf(dir));
+                              auto& box = o.AddComponent<BoxCollider>();
+                              // A little longer than the run, so bends leave no slits.
+                              box.size = {kKerbThickness, kKerbHeight, length + kKerbThickness};
+                              box.center = {0.0f, 0.5f * kKerbHeight, 0.0f};
+                          });
+            if (pavement <= 0.0f) continue;
+            const float walkOffset = side * (road.halfWidth + kKerbThickness + 0.5f * pavement);
+            AlongPolyline(road.line.Offset(road.edgeStart(), road.edgeEnd(), walkOffset), kKerbRun,
+                          [&](const Vec3& mid, const Vec3& dir, float length) {
+                              GameObject& o = Make("Pavement " + id + " " + std::to_string(++k), &pavements);
+                              o.transform().setPosition(mid);
+                              o.transform().setRotation(YawOf(dir));
+                              const Vec3 size{pavement, kPavementHeight, length};
+                              const Vec3 centre{0.0f, 0.5f * kPavementHeight, 0.0f};
+                              auto& box = o.AddComponent<BoxCollider>();
+                              box.size = size;
+                              box.center = centre;
+                              auto& walk = o.AddComponent<NavMeshSurface>();
+                              walk.size = size;
+                              walk.center = centre;
+                          });
+        }
+    }
+}
+
+void CityBuilder::BuildBuildings(Transform& group) {
+    const float pavement = layout_.map().pavementWidth;
+    int k = 0;
+    for (const MapPlot& plot : layout_.map().plots) {
+        const LaidRoad& road = layout_.roads()[static_cast<std::size_t>(layout_.RoadIndex(plot.road))];
+        const float side = plot.side == "left" ? -1.0f : 1.0f;
+        const float offset = road.halfWidth + kKerbThickness + pavement + plot.setback + 0.5f * plot.depth;
+        GameObject& o = Make("Building " + std::to_string(++k), &group);
+        o.transform().setPosition(road.line.PointAt(plot.at) + road.line.RightAt(plot.at) * (side * offset));
+        o.transform().setRotation(YawOf(road.line.TangentAt(plot.at)));
+        const Vec3 size{plot.width, plot.height, plot.depth};
+        const Vec3 centre{0.0f, 0.5f * plot.height, 0.0f};
+        auto& box = o.AddComponent<BoxCollider>();
+        box.size = size;
+        box.center = centre;
+        auto& obstacle = o.AddComponent<NavMeshSurface>();
+        obstacle.walkable = false;
+        obstacle.size = size;
+        obstacle.center = centre;
+        GameObject& body = Make("Mesh", &o.transform());
+        body.transform().setLocalPosition(centre);
+        body.transform().setLocalScale(size);
+        Paint(body.AddComponent<MeshRenderer>(), "box", kConcrete);
+    }
+}
+
+void CityBuilder::BuildGround(Transform& group) {
+    const float margin = layout_.map().groundMargin;
+    Vec3 lo = layout_.boundsMin() - Vec3(margin);
+    Vec3 hi = layout_.boundsMax() + Vec3(margin);
+    const float y = layout_.boundsMin().y - layout_.map().groundDrop;
+    TileMeshes meshes(kGroundCell * kGroundTileCells);
+    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kGroundCell));
+    const int nz = static_cast<int>(std::ceil((hi.z - lo.z) / kGroundCell));
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+            const float x0 = lo.x + static_cast<float>(i) * kGroundCell, z0 = lo.z + static_cast<float>(k) * kGroundCell;
+            const float x1 = x0 + kGroundCell, z1 = z0 + kGroundCell;
+            meshes.AddQuad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
+        }
+    AddTiles(meshes, group, "Ground", "GroundCollider", "ground", kGrass);
+}
+
+void CityBuilder::BuildCheckpoints(Transform& group) {
+    const float spacing = layout_.map().checkpointSpacing;
+    for (std::size_t r = 0; r < layout_.roads().size(); ++r) {
+        const LaidRoad& road = layout_.roads()[r];
+        const MapRoad& authored = layout_.map().roads[r];
+        // On the middle of the first lane that runs from -> to.
+        const int firstForward = authored.oneWay ? 0 : authored.lanes / 2;
+        const float offset = -road.halfWidth + (static_cast<float>(firstForward) + 0.5f) * authored.laneWidth;
+        for (float s = road.edgeStart() + 0.5f * spacing; s < road.edgeEnd(); s += spacing) {
+            GameObject& o = Make("Checkpoint " + std::to_string(++checkpoints_), &group);
+            o.transform().setPosition(road.line.PointAt(s) + road.line.RightAt(s) * offset);
+            o.transform().setRotation(YawOf(road.line.TangentAt(s)));
+        }
+    }
+}
+
+}  // namespace busline

@@ -1,0 +1,14 @@
+#include "roads/RoadsTypes.h"
+
+#include "core/TypeRegistry.h"
+#include "roads/RendererTint.h"
+#include "roads/RoadNetwork.h"
+
+namespace busline {
+
+void RegisterRoadsTypes(TypeRegistry& types) {
+    types.Add<RoadNetwork>("RoadNetwork");
+    types.Add<RendererTint>("RendererTint");
+}
+
+}  // namespace busline

@@ -1,0 +1,136 @@
+#include "autopilot/Autopilot.h"
+
+#include <cmath>
+
+#include "core/Engine.h"
+#include "frame/Progress.h"
+#include "gameplay/GameplayController.h"
+#include "hud/InputAxes.h"
+#include "passengers/ParkingController.h"
+#include "passengers/PassengersDropHandler.h"
+#include "passengers/PassengersPickHandler.h"
+#include "roads/RoadNetwork.h"
+#include "ui/Button.h"
+#include "vehicle/CarController.h"
+
+namespace busline {
+namespace {
+
+// Presses the first button at or under `object`, as a tap would.
+bool Tap(GameObject* object) {
+    if (!object || !object->activeInHierarchy()) return false;
+    Button* button = object->GetComponentInChildren<Button>();
+    if (!button) return false;
+    button->Press();
+    return true;
+}
+
+float SignedYawTo(const Transform& from, const Vec3& target) {
+    const Vec3 f = from.forward();
+    const Vec3 d = target - from.position();
+    return std::atan2(f.z * d.x - f.x * d.z, f.x * d.x + f.z * d.z);
+}
+
+}  // namespace
+
+void Autopilot::SetPhase(const std::string& phase) {
+    if (phase == phase_) return;
+    phase_ = phase;
+    world().engine().log().Info("autopilot: " + phase);
+}
+
+void Autopilot::Fail(const std::string& reason) {
+    world().engine().log().Error("autopilot: failed: " + reason);
+    world().engine().RequestQuit(1);
+}
+
+bool Autopilot::Find() {
+    if (!hub_) hub_ = world().FindObjectOfType<GameplayController>();
+    if (!roads_) roads_ = world().FindObjectOfType<RoadNetwork>();
+    return hub_ && roads_;
+}
+
+bool Autopilot::PressDialogs() {
+    if (!hub_) return false;
+    if (hub_->ObjectiveController && hub_->ObjectiveController->activeInHierarchy()) return Tap(hub_->ObjectiveController.get());
+    if (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy()) return Tap(hub_->AlertDialog.get());
+    return false;
+}
+
+void Autopilot::CountTrips() {
+    const int level = Progress::SelectedLevel();
+    if (lastLevel_ >= 0 && level != lastLevel_) {
+        ++trips_;
+        lastTripTime_ = world().engine().clock().time();
+        world().engine().log().Info("autopilot: trip " + std::to_string(trips_) + " done");
+        if (trips_ >= levels) world().engine().RequestQuit(0);
+    }
+    lastLevel_ = level;
+}
+
+void Autopilot::Update() {
+    if (!Find()) return;
+    CountTrips();
+    if (world().engine().clock().time() - lastTripTime_ > stallSeconds) return Fail("no trip for " + std::to_string(stallSeconds) + " s of game time");
+    if (hub_->TimesUpScreen && hub_->TimesUpScreen->activeInHierarchy()) return Fail("the time ran out");
+    if (PressDialogs()) return;
+    CarController* car = hub_->currentCar();
+    if (!car) return;
+    GameObject* avatar = hub_->ThirdPersonController.get();
+    if (avatar && avatar->activeInHierarchy()) return WalkToTheBus(*car);
+    auto& axes = InputAxes::Of(world().engine());
+    axes.SetAxis("Horizontal", 0.0f, InputSource::Gamepad);
+    axes.SetAxis("Vertical", 0.0f, InputSource::Gamepad);
+    Drive(*car);
+}
+
+void Autopilot::WalkToTheBus(CarController& car) {
+    SetPhase("walking to the bus");
+    if (hub_->Vehicle_DoorButton && hub_->Vehicle_DoorButton->activeInHierarchy()) {
+        SetPhase("opening the door");
+        Tap(hub_->Vehicle_DoorButton.get());
+        return;
+    }
+    Transform* door = car.transform().Find("Driver Door Trigger");
+    const Vec3 target = door ? door->position() : car.transform().position();
+    const Transform& me = hub_->ThirdPersonController->transform();
+    const float turn = SignedYawTo(me, target);
+    auto& axes = InputAxes::Of(world().engine());
+    axes.SetAxis("Horizontal", glm::clamp(turn / glm::radians(30.0f), -1.0f, 1.0f), InputSource::Gamepad);
+    axes.SetAxis("Vertical", std::abs(turn) < glm::radians(50.0f) ? 1.0f : 0.2f, InputSource::Gamepad);
+}
+
+void Autopilot::Drive(CarController& car) {
+    LevelInfo* level = hub_->selectedLevelInfo();
+    // The flag reads "passengers still to pick up", as the hub arms the zones.
+    GameObject* zone = nullptr;
+    if (level && level->isPassengerPicked) {
+        if (auto* pick = level->pickHandler()) zone = pick->ParkingController_Pick.get();
+    } else if (level) {
+        if (auto* drop = level->dropHandler()) zone = drop->ParkingController_Drop.get();
+    }
+    if (car.frozen() || !zone || !zone->activeInHierarchy()) {
+        SetPhase(car.frozen() ? "waiting at the stop" : "waiting");
+        car.controls = {};
+        car.controls.brake = 1.0f;
+        return;
+    }
+    const double now = world().engine().clock().time();
+    if (routeTarget_.get() != zone || !follower_.hasRoute()) {
+        LaneRoute route = roads_->Route(car.transform().position(), zone->transform().position());
+        if (!route.found()) return Fail("no route to \"" + zone->name() + "\"");
+        // Finish at the zone's own middle, on its lane.
+        route.points.back() = zone->transform().position();
+        follower_.SetRoute(route.points);
+        routeTarget_ = zone;
+        routeTime_ = now;
+        SetPhase("driving to " + zone->name());
+    }
+    const Transform& t = car.transform();
+    car.controls = follower_.Drive(t.position(), t.forward(), car.speedKmh());
+    if (follower_.arrived()) SetPhase("parking in " + zone->name());
+}
+
+void Autopilot::Describe(TypeBuilder<Autopilot>& t) { t.Field("levels", &Autopilot::levels).Field("stallSeconds", &Autopilot::stallSeconds); }
+
+}  // namespace busline

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "bodies/Colliders.h"
+#include "bodies/Physics.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "GameTypes.h"
+#include "roads/RoadNetwork.h"
+#include "roads/RoadsTypes.h"
+#include "vehicle/CarController.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One engine with the shipped city, built once: generating it is the slow part.
+class City : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+        RegisterGameTypes(engine_->types());
+        auto root = std::make_unique<GameObject>("City");
+        network_ = &root->AddComponent<RoadNetwork>();
+        network_->map = "City";
+        std::vector<std::unique_ptr<GameObject>> tree;
+        tree.push_back(std::move(root));
+        engine_->world().Adopt(std::move(tree));
+        engine_->Tick(kFrame);
+    }
+    static void TearDownTestSuite() { engine_.reset(); }
+
+    static std::unique_ptr<Engine> engine_;
+    static RoadNetwork* network_;
+};
+std::unique_ptr<Engine> City::engine_;
+RoadNetwork* City::network_ = nullptr;
+
+TEST_F(City, LoadsAConnectedNetworkOfAtLeastFourKilometres) {
+    ASSERT_TRUE(network_->built()) << network_->error();
+    EXPECT_GE(network_->layout()->TotalLength(), 4000.0f);
+    EXPECT_TRUE(network_->layout()->IsConnected());
+    EXPECT_TRUE(network_->lanes()->StronglyConnected());
+    EXPECT_GT(network_->checkpointCount(), 20);
+    EXPECT_NE(engine_->world().Find("Checkpoint 1"), nullptr);
+    EXPECT_FALSE(engine_->world().FindGameObjectsWithTag("OnRoad").empty());
+    EXPECT_GT(engine_->world().FindGameObjectsWithTag("Road").size(), 10u);
+}
+
+TEST_F(City, RoadSurfaceHasNoLongThinTrianglesAndKerbsAreThick) {
+    for (GameObject* tile : engine_->world().FindGameObjectsWithTag("Road")) {
+        const auto* mesh = tile->GetComponent<MeshCollider>();
+        ASSERT_NE(mesh, nullptr);
+        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const Vec3& a = mesh->vertices[static_cast<std::size_t>(mesh->indices[i])];
+            const Vec3& b = mesh->vertices[static_cast<std::size_t>(mesh->indices[i + 1])];
+            const Vec3& c = mesh->vertices[static_cast<std::size_t>(mesh->indices[i + 2])];
+            const float longest = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+            const float shortest = std::min({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+            ASSERT_LT(longest, 10.0f);
+            ASSERT_GT(shortest, longest / 4.0f) << "sliver in " << tile->name();
+        }
+    }
+    GameObject* kerbs = engine_->world().Find("Kerbs");
+    ASSERT_NE(kerbs, nullptr);
+    ASSERT_FALSE(kerbs->transform().children().empty());
+    for (Transform* kerb : kerbs->transform().children())
+        ASSERT_GE(kerb->gameObject().GetComponent<BoxCollider>()->size.x, 0.3f);
+}
+
+TEST_F(City, RaysDownHitTheRoadOnItAndTheGroundOffTheMap) {
+    const Vec3 onRoad = network_->NearestLanePoint({100.0f, 0.0f, 0.0f}).position;
+    const auto road = Physics::Raycast(onRoad + Vec3(0, 10, 0), {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->collider->gameObject().tag(), "Road");
+    EXPECT_NEAR(road->point.y, 0.0f, 0.01f);
+
+    const auto ground = Physics::Raycast({-700.0f, 10.0f, -300.0f}, {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->collider->gameObject().tag(), "GroundCollider");
+    EXPECT_LT(ground->point.y, -0.3f);
+}
+
+TEST_F(City, RoutesBetweenFarPointsFollowTheLanes) {
+    const std::vector<std::pair<Vec3, Vec3>> trips = {
+        {{-590, 0, 200}, {590, 0, 420}},   // across the city, through or round the roundabout
+        {{0, 0, -200}, {-200, 0, 600}},    // from the harbour loop to the north avenue
+        {{400, 0, 600}, {300, 0, 10}},     // against the frame's direction
+    };
+    for (const auto& [from, to] : trips) {
+        const LaneRoute route = network_->Route(from, to);
+        ASSERT_TRUE(route.found());
+        EXPECT_LT(glm::distance(route.points.front(), network_->NearestLanePoint(from).position), 0.1f);
+        EXPECT_LT(glm::distance(route.points.back(), network_->NearestLanePoint(to).position), 0.1f);
+        EXPECT_GT(route.length, glm::distance(from, to) * 0.9f);
+        ASSERT_EQ(route.curvature.size(), route.points.size());
+        for (std::size_t i = 0; i < route.points.size(); ++i) {
+            ASSERT_LT(network_->lanes()->DistanceToLanes(route.points[i]), 0.05f);
+            if (i > 0) {
+                ASSERT_LT(glm::distance(route.points[i - 1], route.points[i]), 6.0f);
+            }
+        }
+    }
+}
+
+TEST_F(City, RouteCurvatureShowsTheBends) {
+    // Along the south-west bend (radius 100 m) the curvature is about 1/100.
+    const LaneRoute route = network_->Route({-600, 0, 250}, {-400, 0, 0});
+    ASSERT_TRUE(route.found());
+    float peak = 0.0f;
+    for (float k : route.curvature) peak = std::max(peak, std::abs(k));
+    EXPECT_GT(peak, 0.007f);
+    EXPECT_LT(peak, 0.2f);
+}
+
+TEST_F(City, ABusDrivenAlongAStraightStaysOnTheRoad) {
+    // South Avenue runs along z = 0 to +X; its eastbound lanes are at z < 0.
+    const LanePoint start = network_->NearestLanePoint({-200.0f, 0.0f, -3.0f});
+    ASSERT_GT(start.direction.x, 0.99f);
+    auto owned = std::make_unique<GameObject>("bus");
+    GameObject& bus = *owned;
+    bus.transform().setPosition(start.position);
+    bus.transform().setRotation(glm::angleAxis(glm::half_pi<float>(), kUp));
+    bus.AddComponent<Rigidbody>().mass = 12000.0f;
+    auto& car = bus.AddComponent<CarController>();
+    car.model.name = "CityBus";
+    car.model.asset = VehicleModelAsset::LoadAsset(engine_->assets(), "CityBus");
+    std::vector<std::unique_ptr<GameObject>> tree;
+    tree.push_back(std::move(owned));
+    engine_->world().Adopt(std::move(tree));
+    ASSERT_TRUE(car.inWorld());
+    for (int i = 0; i < 30; ++i) engine_->Tick(kFrame);
+    car.controls.throttle = 0.6f;
+    for (int i = 0; i < 60 * 12; ++i) {
+        engine_->Tick(kFrame);
+        const Vec3 p = bus.transform().position();
+        ASSERT_NEAR(p.y, 0.0f, 0.3f) << "left the road surface at x = " << p.x;
+        ASSERT_NEAR(p.z, start.position.z, 1.0f);
+    }
+    EXPECT_GT(bus.transform().position().x, start.position.x + 60.0f);
+    engine_->world().DestroyImmediate(bus);
+}
+
+TEST(RoadNetwork, ABrokenMapLogsTheErrorAndBuildsNothing) {
+    Engine engine({.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+    RegisterRoadsTypes(engine.types());
+    auto owned = std::make_unique<GameObject>("City");
+    auto& network = owned->AddComponent<RoadNetwork>();
+    network.map = "NoSuchMap";
+    std::vector<std::unique_ptr<GameObject>> tree;
+    tree.push_back(std::move(owned));
+    engine.world().Adopt(std::move(tree));
+    EXPECT_FALSE(network.built());
+    EXPECT_TRUE(engine.log().Contains("NoSuchMap.json"));
+    EXPECT_FALSE(network.Route({0, 0, 0}, {1, 0, 1}).found());
+    EXPECT_EQ(engine.world().FindWithTag("Road"), nullptr);
+}
+
+}  // namespace
+}  // namespace busline::test

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/AssetDatabase.h"
+#include "core/LoadContext.h"
+#include "roads/LaneGraph.h"
+#include "roads/RoadLayout.h"
+#include "roads/RoadMapLoader.h"
+
+namespace busline::test {
+namespace {
+
+// Two nodes joined by one straight two-lane road, to break one thing at a time.
+Json SmallMap() {
+    return Json::parse(R"({
+        "name": "Small",
+        "nodes": [{"id": "a", "position": [0, 0, 0]}, {"id": "b", "position": [0, 0, 100]}],
+        "roads": [{"id": "r", "from": "a", "to": "b", "lanes": 2, "laneWidth": 3.5}],
+        "plots": [{"road": "r", "side": "left", "at": 50}]
+    })");
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* pointer;  // JSON pointer to replace
+    Json value;
+    const char* expectedPath;
+};
+
+TEST(RoadMapLoader, MalformedMapsNameTheFileAndTheJsonPath) {
+    const std::vector<BrokenCase> cases = {
+        {"unknown node", "/roads/0/to", "nowhere", "/roads/0/to"},
+        {"wrong type", "/roads/0/lanes", "four", "/roads/0/lanes"},
+        {"too many lanes", "/roads/0/lanes", 12, "/roads/0/lanes"},
+        {"two-way single lane", "/roads/0/lanes", 1, "/roads/0/lanes"},
+        {"narrow lane", "/roads/0/laneWidth", 1.0, "/roads/0/laneWidth"},
+        {"loop on itself", "/roads/0/to", "a", "/roads/0/to"},
+        {"duplicate node", "/nodes/1/id", "a", "/nodes/1/id"},
+        {"arc too tight", "/roads/0/arcRadius", 10.0, "/roads/0/arcRadius"},
+        {"unknown field", "/roads/0/colour", "red", "/roads/0/colour"},
+        {"plot on unknown road", "/plots/0/road", "q", "/plots/0/road"},
+        {"plot side", "/plots/0/side", "up", "/plots/0/side"},
+        {"plot beyond the road", "/plots/0/at", 250.0, "/plots/0/at"},
+        {"position not a vector", "/nodes/0/position", "here", "/nodes/0/position"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json doc = SmallMap();
+        doc[Json::json_pointer(c.pointer)] = c.value;
+        try {
+            RoadMapLoader::Parse(doc, "maps/Small.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("maps/Small.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expectedPath), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(RoadMapLoader, MissingAndUnparsableFilesNameTheFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "busline_roads_maps";
+    std::filesystem::create_directories(dir / "maps");
+    { std::ofstream(dir / "maps" / "Broken.json") << "{\"nodes\": [ {\"id\": "; }
+    AssetDatabase assets(dir);
+    for (const char* name : {"Broken", "Absent"}) {
+        try {
+            RoadMapLoader::Load(assets, name);
+            ADD_FAILURE() << name << " accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(name) + ".json"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(RoadMapLoader, SmallMapGivesLanesOnEachSide) {
+    const RoadLayout layout(RoadMapLoader::Parse(SmallMap(), "Small.json"));
+    EXPECT_NEAR(layout.TotalLength(), 100.0f, 0.01f);
+    const LaneGraph graph(layout);
+    // Dead ends turn round, so both lanes are one loop.
+    EXPECT_TRUE(graph.StronglyConnected());
+    // Right-hand traffic: going a -> b (+Z, whose right is +X) uses the +X lane.
+    const LanePoint p = graph.NearestLanePoint({1.0f, 0.0f, 50.0f});
+    EXPECT_NEAR(p.position.x, 1.75f, 0.01f);
+    EXPECT_GT(p.direction.z, 0.99f);
+    const LanePoint q = graph.NearestLanePoint({-1.0f, 0.0f, 50.0f});
+    EXPECT_NEAR(q.position.x, -1.75f, 0.01f);
+    EXPECT_LT(q.direction.z, -0.99f);
+}
+
+TEST(Centreline, ArcsBendTheWayTheirRadiusSaysAndKeepTheirRadius) {
+    const Vec3 a{0, 0, 0}, b{100, 0, 100};
+    const Centreline right = Centreline::Arc(a, b, 100.0f);
+    const Centreline left = Centreline::Arc(a, b, -100.0f);
+    // Quarter circles of radius 100 about (100,0,0) and (0,0,100).
+    for (const Vec3& p : right.points()) EXPECT_NEAR(glm::distance(p, Vec3(100, 0, 0)), 100.0f, 0.05f);
+    for (const Vec3& p : left.points()) EXPECT_NEAR(glm::distance(p, Vec3(0, 0, 100)), 100.0f, 0.05f);
+    EXPECT_NEAR(right.length(), glm::half_pi<float>() * 100.0f, 0.1f);
+    // Even spacing no longer than the step.
+    for (std::size_t i = 1; i < right.points().size(); ++i)
+        EXPECT_LE(glm::distance(right.points()[i - 1], right.points()[i]), Centreline::kDefaultStep + 0.01f);
+}
+
+}  // namespace
+}  // namespace busline::test
