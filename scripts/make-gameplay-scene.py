@@ -26,7 +26,7 @@ LEVELS = [
     (("Central Avenue 3", 80), ("Park Street", 120), 450, 210),
     (("North Avenue 1", 120), ("Market Street 2", 100), 500, 210),
     (("Central Avenue 1", 100), ("Mill Street", 150), 550, 200),
-    (("South Avenue 1", 100), ("Harbour Loop", 250), 600, 200),
+    (("South Avenue 1", 100), ("South Avenue 4", 150), 600, 200),
     (("East Road 1", 80), ("Central Avenue 4", 150), 700, 190),
 ]
 CROWDS = ["Crowd_A", "Crowd_B"]
@@ -44,8 +44,7 @@ def road_frame(m, road_id, along):
     if along > length:
         sys.exit(f"{road_id}: {along} m is past its end ({length:.0f} m)")
     if "control" in road or "arcRadius" in road:
-        # Curved roads: measure along the chord; good enough for a stop on a gentle curve.
-        pass
+        sys.exit(f"{road_id}: stops go on straight roads only")
     f = (dx / length, dz / length)
     p = (a[0] + f[0] * along, a[2] + f[1] * along)
     half = road["lanes"] * road["laneWidth"] / 2.0
@@ -204,6 +203,9 @@ def hud():
              "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 260)), {"type": "Image", "sprite": "builtin:rounded", "color": "#38201EEE"}],
              "children": [{"id": "warningText", "name": "WarningText", "components": [rect((0, 0.3), (1, 1), (0, 0), (0, 0)), text("", 26)]},
                           {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 50), (200, 60)), button("hub", "Ok_AlertClick")]}]},
+            {"id": "timesUp", "name": "TimesUpScreen", "active": False,
+             "components": [full, {"type": "Image", "color": "#000000AA"}],
+             "children": [{"name": "Message", "components": [full, text("Time's up!", 64, "#FF5533")]}]},
             {"id": "coinsSlot", "name": "CoinsSlot", "active": False, "components": [rect((1, 1), (1, 1), (-120, -40), (220, 60))]},
             {"id": "blackOut", "name": "BlackOut", "active": False,
              "components": [full, {"type": "Image", "color": "#000000"}, {"type": "BlackOutController"}]},
@@ -238,7 +240,7 @@ def main():
             {"id": "hub", "name": "GameplayController",
              "components": [
                  {"type": "GameplayController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",
-                  "GameplayCanvas": "canvas", "CoinsSlot": "coinsSlot", "MainCam": "mainCam", "ObjectiveController": "objective",
+                  "GameplayCanvas": "canvas", "CoinsSlot": "coinsSlot", "MainCam": "mainCam", "ObjectiveController": "objective", "TimesUpScreen": "timesUp",
                   "coins": "hub", "BlackOut": "blackOut", "info": "hub", "Damage": "damage", "Fuel": "fuel", "MoodSwings": "mood",
                   "MoodIcon": "feelings", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
                   "Vehicle_Controls": "vehicleControls", "TpcControls": "tpcControls", "ThirdPersonController": "avatar",

@@ -165,6 +165,25 @@ void CityBuilder::BuildKerbsAndPavements(Transform& kerbs, Transform& pavements)
     }
 }
 
+// True when a building standing at `centre`, turned to `tangent`, would reach
+// onto any road or its pavement (a plot placed by one road can land on
+// another where roads run close).
+bool CityBuilder::Overlaps(const Vec3& centre, const Vec3& tangent, const MapPlot& plot, float pavement) const {
+    const Vec3 along = glm::normalize(Vec3(tangent.x, 0.0f, tangent.z));
+    const Vec3 across{along.z, 0.0f, -along.x};
+    for (const LaidRoad& road : layout_.roads()) {
+        const float clearance = road.halfWidth + kKerbThickness + pavement;
+        for (float d = 0.0f; d <= road.line.length(); d += 2.0f) {
+            const Vec3 q = road.line.PointAt(d) - centre;
+            if (std::abs(glm::dot(q, along)) < 0.5f * plot.width + clearance &&
+                std::abs(glm::dot(q, across)) < 0.5f * plot.depth + clearance - 0.01f) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void CityBuilder::BuildBuildings(Transform& group) {
     const float pavement = layout_.map().pavementWidth;
     int k = 0;
@@ -172,10 +191,14 @@ void CityBuilder::BuildBuildings(Transform& group) {
         const LaidRoad& road = layout_.roads()[static_cast<std::size_t>(layout_.RoadIndex(plot.road))];
         const float side = plot.side == "left" ? -1.0f : 1.0f;
         const float offset = road.halfWidth + kKerbThickness + pavement + plot.setback + 0.5f * plot.depth;
+        const Vec3 where = road.line.PointAt(plot.at) + road.line.RightAt(plot.at) * (side * offset);
+        if (Overlaps(where, road.line.TangentAt(plot.at), plot, pavement)) continue;
         GameObject& o = Make("Building " + std::to_string(++k), &group);
-        o.transform().setPosition(road.line.PointAt(plot.at) + road.line.RightAt(plot.at) * (side * offset));
+        o.transform().setPosition(where);
         o.transform().setRotation(YawOf(road.line.TangentAt(plot.at)));
-        const Vec3 size{plot.width, plot.height, plot.depth};
+        // Local z runs along the road: the plot's width is its frontage, its
+        // depth goes back from the pavement.
+        const Vec3 size{plot.depth, plot.height, plot.width};
         const Vec3 centre{0.0f, 0.5f * plot.height, 0.0f};
         auto& box = o.AddComponent<BoxCollider>();
         box.size = size;

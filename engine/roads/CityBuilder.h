@@ -37,6 +37,7 @@ private:
     void BuildTriggers(Transform& group);
     void BuildKerbsAndPavements(Transform& kerbs, Transform& pavements);
     void BuildBuildings(Transform& group);
+    bool Overlaps(const Vec3& centre, const Vec3& tangent, const MapPlot& plot, float pavement) const;
     void BuildGround(Transform& group);
     void BuildCheckpoints(Transform& group);
     void AddTiles(const class TileMeshes& meshes, Transform& group, const std::string& prefix, const std::string& tag,

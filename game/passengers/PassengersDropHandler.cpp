@@ -63,6 +63,11 @@ void PassengersDropHandler::MovePassengersToDestination() {
             world().engine().log().Error("PassengersDropHandler " + gameObject().name() + ": no DropPositions entry " +
                                          std::to_string(i));
         walker->AgentSpeed = walker->speed;
+        // Out through the door first: a seat inside the bus is off the
+        // walkable ground, and an agent started there could not move.
+        PassengersSitPositions* seats = gpController ? VehicleSeats(*gpController) : nullptr;
+        if (seats && i < static_cast<int>(seats->Positions.size()) && seats->Positions[static_cast<size_t>(i)])
+            figure->transform().setPosition(seats->Positions[static_cast<size_t>(i)]->transform().position());
         if (NavMeshAgent* agent = walker->agent()) agent->setEnabled(true);
     }
 }
