@@ -4,6 +4,21 @@
 
 namespace busline {
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width >= 320 && height >= 200 && width <= 16384 && height <= 16384;
+}
+
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"busline: drive the bus, pick them up, drop them off"};
     app.add_flag("--headless", options.headless, "No window and no audio device");
@@ -14,12 +29,26 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--scene", options.scene, "Start in this scene instead of the splash");
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")->check(CLI::NonNegativeNumber);
     app.add_option("--log", options.logFile, "Also append the log to this file");
+    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
+    app.add_flag("--windowed", options.windowed, "Start in a window");
+    app.add_option("--size", options.size, "Window size, WxH (default 1280x720)");
+    app.add_option("--screenshot", options.screenshot, "Save a PNG of the window after --at seconds of game time, then quit");
+    app.add_option("--at", options.screenshotAt, "Game time of the --screenshot, in seconds")->check(CLI::NonNegativeNumber);
     app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the gameplay scene through the player's inputs");
     app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    int w = 0, h = 0;
+    if (!options.size.empty() && !ParseSize(options.size, w, h)) {
+        std::fprintf(stderr, "busline: --size wants WxH, like 1280x720, not \"%s\"\n", options.size.c_str());
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.headless) {
+        std::fprintf(stderr, "busline: --screenshot needs a window (drop --headless; without a display set SDL_VIDEODRIVER=offscreen)\n");
+        return 2;
     }
     if (options.fast && !options.headless) {
         std::fprintf(stderr, "busline: --fast needs --headless\n");

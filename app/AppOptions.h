@@ -15,9 +15,17 @@ struct AppOptions {
     std::string scene;
     std::optional<double> seconds;
     std::string logFile;
+    bool fullscreen = false;
+    bool windowed = false;
+    std::string size;  // WxH
+    std::string screenshot;
+    double screenshotAt = 0.0;
     bool autopilot = false;
     int levels = 0;  // with the autopilot: quit after this many trips (0: keep going)
 };
+
+// "1280x720" into its two numbers; false when malformed.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 // Parses argv; on --help or an error returns the exit code to leave with.
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);

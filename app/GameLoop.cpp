@@ -14,7 +14,7 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 
 void RequestLoopStop() { g_stop = true; }
 
-LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds) {
+LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds, const std::function<bool()>& afterTick) {
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
     const double gameStart = engine.clock().time();
@@ -23,6 +23,7 @@ LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds)
         if (seconds && engine.clock().time() - gameStart >= *seconds - 1e-9) break;
         if (fast) {
             engine.Tick(kFixedFrame);
+            if (afterTick && !afterTick()) break;
             continue;
         }
         const int target = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
@@ -31,6 +32,7 @@ LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds)
         const auto now = Clock::now();
         engine.Tick(std::chrono::duration<float>(now - last).count());
         last = now;
+        if (afterTick && !afterTick()) break;
     }
     return {engine.clock().time() - gameStart, std::chrono::duration<double>(Clock::now() - wallStart).count()};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 namespace busline {
@@ -13,7 +14,8 @@ struct LoopResult {
 // Runs frames until the game quits or `seconds` of game time have passed.
 // Fast mode ticks back to back at 1/60 s; otherwise frames are paced to the
 // engine's frame-rate target in real time.
-LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds);
+// `afterTick` runs after every frame (drawing, sound); returning false stops.
+LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds, const std::function<bool()>& afterTick = {});
 
 // Asks a running loop to stop after the current frame (from a signal handler).
 void RequestLoopStop();

@@ -1,5 +1,6 @@
 // busline: the game's executable.
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 
 #include "AppOptions.h"
@@ -10,6 +11,8 @@
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
+#include "gfx/WindowApp.h"
+#include "sound/SoundOutput.h"
 
 using namespace busline;
 
@@ -47,11 +50,24 @@ int main(int argc, char** argv) {
     config.dataDir = ResolveDataFolder(options.dataDir);
     config.seed = options.seed;
     config.logFile = options.logFile;
-    config.headless = true;  // the window arrives with the renderer
+    config.headless = options.headless;
     Engine engine(config);
     RegisterGameTypes(engine.types());
     InstallGameSystems(engine);
-    if (!options.headless) engine.log().Info("busline: no window yet; running headless");
+
+    // The window and the sound device exist only outside --headless.
+    WindowApp window;
+    SoundOutput sound;
+    if (!options.headless) {
+        WindowAppOptions wo;
+        wo.window.fullscreen = options.fullscreen && !options.windowed;
+        if (!options.size.empty()) ParseSize(options.size, wo.window.width, wo.window.height);
+        if (!window.Open(engine, wo)) {
+            std::fprintf(stderr, "busline: cannot open a window: %s\n", window.lastError().c_str());
+            return 1;
+        }
+        if (!sound.Open()) engine.log().Warning("busline: no sound: " + sound.error());
+    }
 
     // The autopilot plays the trip; it starts where the trip is.
     std::string first = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
@@ -71,7 +87,22 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    const LoopResult result = RunGameLoop(engine, options.fast, options.seconds);
+    const LoopResult result = RunGameLoop(engine, options.fast, options.seconds, [&]() {
+        if (options.headless) return true;
+        window.Frame(engine);
+        sound.SetMuted(!window.focused());  // muted, not stopped, while in the background
+        sound.Frame(engine);
+        if (!options.screenshot.empty() && engine.clock().time() >= options.screenshotAt) {
+            if (!window.SaveScreenshot(engine, options.screenshot)) {
+                engine.log().Error("busline: cannot save the screenshot \"" + options.screenshot + "\"");
+                engine.RequestQuit(1);
+                return false;
+            }
+            engine.log().Info("busline: screenshot saved to " + std::filesystem::absolute(options.screenshot).string());
+            return false;
+        }
+        return !window.quitRequested();
+    });
     engine.log().Info(Summary(engine, result, pilot));
     return engine.exitCode();
 }

@@ -1,0 +1,104 @@
+#include "platform/InputRouter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/Engine.h"
+#include "hud/InputAxes.h"
+#include "ui/EventSystem.h"
+
+namespace busline {
+namespace {
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool Contains(const std::set<std::string>& held, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return held.count(Lower(n)) > 0; });
+}
+
+float DeadZone(float v) { return std::abs(v) < InputRouter::kStickDeadZone ? 0.0f : v; }
+}  // namespace
+
+InputRouter::InputRouter(KeyBindings bindings) : bindings_(std::move(bindings)) {}
+
+void InputRouter::Key(Engine& engine, std::string_view key, bool down) {
+    if (down) {
+        heldKeys_.insert(Lower(key));
+    } else {
+        heldKeys_.erase(Lower(key));
+    }
+    Refresh(engine, bindings_.ActionsForKey(key));
+}
+
+void InputRouter::GamepadButton(Engine& engine, std::string_view button, bool down) {
+    if (down) {
+        heldButtons_.insert(Lower(button));
+    } else {
+        heldButtons_.erase(Lower(button));
+    }
+    Refresh(engine, bindings_.ActionsForGamepad(button));
+}
+
+void InputRouter::GamepadStick(Engine& engine, Vec2 stick) {
+    InputAxes& axes = InputAxes::Of(engine);
+    axes.SetAxis("Horizontal", DeadZone(stick.x), InputSource::Gamepad);
+    axes.SetAxis("Vertical", DeadZone(stick.y), InputSource::Gamepad);
+}
+
+void InputRouter::Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize) {
+    auto* events = engine.world().FindObjectOfType<EventSystem>();
+    if (!events || !events->enabled()) return;
+    events->screenSize = screenSize;
+    switch (phase) {
+        case PointerPhase::Down: events->PointerDown(position, pointerId); break;
+        case PointerPhase::Move: events->PointerMove(position, pointerId); break;
+        case PointerPhase::Up: events->PointerUp(position, pointerId); break;
+    }
+}
+
+void InputRouter::FocusLost(Engine& engine) {
+    heldKeys_.clear();
+    heldButtons_.clear();
+    heldActions_.clear();
+    InputAxes::Of(engine).Clear();
+}
+
+std::vector<std::string> InputRouter::TakePressedActions() { return std::exchange(pressed_, {}); }
+
+bool InputRouter::Held(const std::string& action) const {
+    const KeyBinding* b = bindings_.Find(action);
+    return b && (Contains(heldKeys_, b->keys) || Contains(heldButtons_, b->gamepad));
+}
+
+void InputRouter::Refresh(Engine& engine, const std::vector<std::string>& actions) {
+    if (actions.empty()) return;
+    InputAxes& axes = InputAxes::Of(engine);
+    for (const auto& action : actions) {
+        const bool held = Held(action);
+        const bool was = heldActions_.count(action) > 0;
+        if (held == was) continue;
+        if (held) {
+            heldActions_.insert(action);
+            pressed_.push_back(action);
+        } else {
+            heldActions_.erase(action);
+        }
+        axes.SetButton(action, held);
+    }
+    UpdateDigitalAxes(engine);
+}
+
+void InputRouter::UpdateDigitalAxes(Engine& engine) {
+    auto value = [&](const char* plus, const char* minus) {
+        return (heldActions_.count(plus) ? 1.0f : 0.0f) - (heldActions_.count(minus) ? 1.0f : 0.0f);
+    };
+    InputAxes& axes = InputAxes::Of(engine);
+    axes.SetAxis("Horizontal", value("Right", "Left"), InputSource::Keyboard);
+    axes.SetAxis("Vertical", value("Up", "Down"), InputSource::Keyboard);
+}
+
+}  // namespace busline

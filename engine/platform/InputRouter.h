@@ -1,0 +1,52 @@
+#pragma once
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Math.h"
+#include "platform/KeyBindings.h"
+
+namespace busline {
+
+class Engine;
+
+enum class PointerPhase { Down, Move, Up };
+
+// Turns device input, already named (SDL key and controller names), into the
+// engine's InputAxes buttons and axes and the UI EventSystem's pointer events.
+// Actions are buttons named after the action; "Horizontal" is Right - Left
+// and "Vertical" Up - Down, the left stick feeding the same axes.
+class InputRouter {
+public:
+    explicit InputRouter(KeyBindings bindings = KeyBindings::Defaults());
+
+    void Key(Engine& engine, std::string_view key, bool down);
+    void GamepadButton(Engine& engine, std::string_view button, bool down);
+    // -1..1 each, y up; a small dead zone reads as rest.
+    void GamepadStick(Engine& engine, Vec2 stick);
+    // Screen pixels, origin bottom-left; pointerId -1 the mouse, 0.. touches.
+    void Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize);
+    // Everything back to rest, so no key stays held while the window is away.
+    void FocusLost(Engine& engine);
+
+    // Actions that went down since the last call (for the window's own keys).
+    std::vector<std::string> TakePressedActions();
+
+    const KeyBindings& bindings() const { return bindings_; }
+
+    static constexpr float kStickDeadZone = 0.15f;
+
+private:
+    void Refresh(Engine& engine, const std::vector<std::string>& actions);
+    bool Held(const std::string& action) const;
+    void UpdateDigitalAxes(Engine& engine);
+
+    KeyBindings bindings_;
+    std::set<std::string> heldKeys_;
+    std::set<std::string> heldButtons_;
+    std::set<std::string> heldActions_;
+    std::vector<std::string> pressed_;
+};
+
+}  // namespace busline

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/Math.h"
+#include "platform/WindowOptions.h"
+
+namespace busline {
+
+class Engine;
+class InputRouter;
+
+// An SDL window with an OpenGL context (3.3 core, or ES 3.0 when asked) made
+// current on the calling thread. With no display, set SDL_VIDEODRIVER to
+// "offscreen" before opening: the context then comes through EGL.
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False with lastError() set when SDL, the window or the context fails.
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool isOpen() const;
+    const std::string& lastError() const { return error_; }
+
+    // Drains SDL's queue: keys, buttons, sticks, mouse and touches go through
+    // `input` into the engine; window changes come back.
+    WindowEvents PollEvents(Engine& engine, InputRouter& input);
+    void Swap();
+
+    // 0 off, 1 every refresh, 2 every second (falls back to 1 where unsupported).
+    void SetVSync(int count);
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    void SetSize(int width, int height);
+    // In window coordinates (what pointer events use).
+    Vec2 size() const;
+    // In pixels (what GL draws to).
+    Vec2 drawableSize() const;
+    bool isEs() const;
+    // "renderer | version" of the context.
+    std::string glDescription() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+}  // namespace busline

@@ -1,0 +1,49 @@
+#pragma once
+// An engine over a temporary assets folder with the render, UI and sky types,
+// and a hidden offscreen window with the renderer when GL is available.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Engine.h"
+#include "core/Math.h"
+#include "gfx/WindowApp.h"
+
+namespace busline::test {
+
+// Set before SDL starts: no display is needed.
+void UseOffscreenVideo();
+
+class EngineFixture : public ::testing::Test {
+protected:
+    EngineFixture();
+    ~EngineFixture() override;
+
+    Engine& engine() { return *engine_; }
+    World& world() { return engine_->world(); }
+    void Write(const std::string& relative, const std::string& text);
+
+    GameObject& AddCamera(Vec3 position, Vec3 eulerDegrees, const std::string& tag = "MainCamera");
+    GameObject& AddBox(const std::string& name, Vec3 position, Color color, Vec3 scale = Vec3(1.0f), const std::string& mesh = "box");
+
+    std::filesystem::path root;
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+class GfxFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    // Replaces the window with one of this size; false (with a failure) if it will not open.
+    bool Reopen(int width, int height);
+
+    std::unique_ptr<WindowApp> app;
+};
+
+// Mean of r, g and b over the frame, 0..255.
+double MeanBrightness(const CapturedFrame& frame);
+
+}  // namespace busline::test

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "GfxFixture.h"
+#include "core/GameObject.h"
+#include "core/LoadContext.h"
+#include "hud/InputAxes.h"
+#include "platform/InputRouter.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+
+namespace busline::test {
+namespace {
+
+class InputTest : public EngineFixture {
+protected:
+    InputAxes& axes() { return InputAxes::Of(engine()); }
+};
+
+TEST_F(InputTest, DefaultBindingsCoverTheDrivingKeys) {
+    const KeyBindings b = KeyBindings::Defaults();
+    struct Case {
+        const char* key;
+        const char* action;
+    };
+    for (const Case& c : {Case{"Space", "Brake"}, Case{"E", "Door"}, Case{"H", "Headlights"}, Case{",", "IndicatorLeft"},
+                          Case{".", "IndicatorRight"}, Case{"C", "Camera"}, Case{"R", "Reset"}, Case{"Escape", "Back"},
+                          Case{"F", "Screenshot"}, Case{"w", "Up"}, Case{"Left", "Left"}}) {
+        const auto actions = b.ActionsForKey(c.key);
+        EXPECT_EQ(actions, std::vector<std::string>{c.action}) << c.key;
+    }
+    EXPECT_TRUE(b.ActionsForKey("F12").empty());
+}
+
+TEST_F(InputTest, ArrowsAndWasdDriveTheAxesWithoutCancelling) {
+    InputRouter input;
+    input.Key(engine(), "Right", true);
+    EXPECT_EQ(axes().GetAxis("Horizontal"), 1.0f);
+    input.Key(engine(), "D", true);
+    input.Key(engine(), "Right", false);
+    EXPECT_EQ(axes().GetAxis("Horizontal"), 1.0f) << "D still holds Right";
+    input.Key(engine(), "A", true);
+    EXPECT_EQ(axes().GetAxis("Horizontal"), 0.0f);
+    input.Key(engine(), "D", false);
+    EXPECT_EQ(axes().GetAxis("Horizontal"), -1.0f);
+    input.Key(engine(), "S", true);
+    EXPECT_EQ(axes().GetAxis("Vertical"), -1.0f);
+    input.FocusLost(engine());
+    EXPECT_EQ(axes().GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(axes().GetAxis("Vertical"), 0.0f);
+}
+
+TEST_F(InputTest, ButtonsAndGamepadReachInputAxes) {
+    InputRouter input;
+    input.Key(engine(), "Space", true);
+    EXPECT_TRUE(axes().GetButton("Brake"));
+    EXPECT_TRUE(axes().GetButtonDown("Brake"));
+    input.GamepadButton(engine(), "a", true);
+    input.Key(engine(), "Space", false);
+    EXPECT_TRUE(axes().GetButton("Brake")) << "the pad's A still holds it";
+    input.GamepadButton(engine(), "a", false);
+    EXPECT_FALSE(axes().GetButton("Brake"));
+
+    input.GamepadStick(engine(), {0.1f, -0.8f});
+    EXPECT_EQ(axes().GetAxis("Horizontal"), 0.0f) << "inside the dead zone";
+    EXPECT_FLOAT_EQ(axes().GetAxis("Vertical"), -0.8f);
+    input.Key(engine(), "Up", true);
+    EXPECT_FLOAT_EQ(axes().GetAxis("Vertical"), 1.0f) << "the stronger source wins";
+
+    EXPECT_EQ(input.TakePressedActions(), (std::vector<std::string>{"Brake", "Up"}));
+    EXPECT_TRUE(input.TakePressedActions().empty());
+}
+
+TEST_F(InputTest, BindingsFileOverridesNamedActionsOnly) {
+    Write("settings/Bindings.json", R"({"bindings": [{"action": "brake", "keys": ["B"], "gamepad": []}, {"action": "Horn", "keys": ["G"]}]})");
+    const KeyBindings b = KeyBindings::Load(engine().assets());
+    EXPECT_EQ(b.ActionsForKey("B"), std::vector<std::string>{"Brake"});
+    EXPECT_TRUE(b.ActionsForKey("Space").empty());
+    EXPECT_EQ(b.ActionsForKey("G"), std::vector<std::string>{"Horn"});
+    EXPECT_EQ(b.ActionsForKey("E"), std::vector<std::string>{"Door"});
+}
+
+TEST_F(InputTest, BrokenBindingsFileNamesTheFileAndEntry) {
+    Write("settings/Bindings.json", R"({"bindings": [{"action": "Brake"}, {"keys": ["X"]}]})");
+    try {
+        KeyBindings::Load(engine().assets());
+        FAIL() << "expected a LoadError";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Bindings.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("bindings[1]"), std::string::npos) << e.what();
+    }
+    Write("settings/Bindings.json", R"({"bindings": [{"action": 3}]})");
+    EXPECT_THROW(KeyBindings::Load(engine().assets()), LoadError);
+}
+
+struct Recorder : Component, IPointerHandler {
+    int downs = 0, clicks = 0;
+    Vec2 last{0.0f};
+    void OnPointerDown(const PointerEvent& e) override {
+        ++downs;
+        last = e.position;
+    }
+    void OnPointerClick(const PointerEvent&) override { ++clicks; }
+};
+
+TEST_F(InputTest, PointersReachTheEventSystemInScreenPixels) {
+    world().Create("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = world().Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& button = world().Create("Button", &canvas.transform());
+    auto& rt = button.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.anchoredPosition = {100, 100};
+    rt.sizeDelta = {100, 100};
+    button.AddComponent<Image>();
+    auto& rec = button.AddComponent<Recorder>();
+    InputRouter input;
+    const Vec2 screen{1280, 720};
+    // A window point near the bottom-left corner, as SDL reports it (y down).
+    const Vec2 p = EventSystem::FromWindow({100, 620}, screen);
+    input.Pointer(engine(), PointerPhase::Down, p, 0, screen);
+    input.Pointer(engine(), PointerPhase::Up, p, 0, screen);
+    EXPECT_EQ(rec.downs, 1);
+    EXPECT_EQ(rec.clicks, 1);
+    EXPECT_EQ(rec.last, Vec2(100, 100));
+    input.Pointer(engine(), PointerPhase::Down, EventSystem::FromWindow({100, 100}, screen), -1, screen);
+    EXPECT_EQ(rec.downs, 1) << "the top of the window is outside the button";
+}
+
+}  // namespace
+}  // namespace busline::test

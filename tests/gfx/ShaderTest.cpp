@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include "GfxFixture.h"
+#include "gfx/ShaderProgram.h"
+#include "platform/Window.h"
+
+namespace busline::test {
+namespace {
+
+const ShaderSource* const kAllShaders[] = {&ShaderSources::Lit(), &ShaderSources::Sky(), &ShaderSources::Ui()};
+
+std::unique_ptr<Window> OpenHidden(GlApi api) {
+    UseOffscreenVideo();
+    auto window = std::make_unique<Window>();
+    WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.hidden = true;
+    options.api = api;
+    if (!window->Open(options)) return nullptr;
+    return window;
+}
+
+void ExpectAllBuild(GlslDialect dialect) {
+    for (const ShaderSource* source : kAllShaders) {
+        std::string error;
+        EXPECT_TRUE(ShaderProgram::Build(*source, dialect, error).has_value()) << error;
+    }
+}
+
+TEST(Shaders, VersionHeaderIsTheOnlyDifference) {
+    const std::string core = ShaderSources::WithHeader(GlslDialect::Core330, "void main() {}\n");
+    const std::string es = ShaderSources::WithHeader(GlslDialect::Es300, "void main() {}\n");
+    EXPECT_EQ(core.rfind("#version 330 core\n", 0), 0u);
+    EXPECT_EQ(es.rfind("#version 300 es\n", 0), 0u);
+    EXPECT_NE(es.find("precision highp float;"), std::string::npos);
+}
+
+TEST(Shaders, CompileAsGlsl330Core) {
+    auto window = OpenHidden(GlApi::Core33);
+    if (!window) GTEST_SKIP() << "no GL 3.3 core context";
+    EXPECT_FALSE(window->isEs());
+    ExpectAllBuild(GlslDialect::Core330);
+}
+
+// On a real ES 3.0 context when SDL gives one; otherwise the core context
+// compiles the ES dialect (Mesa accepts "#version 300 es" there).
+TEST(Shaders, CompileAsGlslEs300) {
+    auto window = OpenHidden(GlApi::Es30);
+    if (window && window->isEs()) {
+        RecordProperty("context", window->glDescription());
+        ExpectAllBuild(GlslDialect::Es300);
+        return;
+    }
+    window = OpenHidden(GlApi::Core33);
+    if (!window) GTEST_SKIP() << "no GL context";
+    RecordProperty("context", "core fallback: " + window->glDescription());
+    ExpectAllBuild(GlslDialect::Es300);
+}
+
+TEST(Shaders, CompileErrorNamesTheShaderAndDialect) {
+    auto window = OpenHidden(GlApi::Core33);
+    if (!window) GTEST_SKIP() << "no GL context";
+    const ShaderSource broken{"broken", "void main() { gl_Position = vec4(0.0); }", "void main() { undefined_call(); }"};
+    std::string error;
+    EXPECT_FALSE(ShaderProgram::Build(broken, GlslDialect::Core330, error).has_value());
+    EXPECT_NE(error.find("broken shader (GLSL 3.30) fragment"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace busline::test
