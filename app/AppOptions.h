@@ -20,6 +20,7 @@ struct AppOptions {
     std::string size;  // WxH
     std::string screenshot;
     double screenshotAt = 0.0;
+    std::optional<float> hour;  // time of day to start at
     bool autopilot = false;
     int levels = 0;  // with the autopilot: quit after this many trips (0: keep going)
 };

@@ -12,6 +12,7 @@
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
 #include "gfx/WindowApp.h"
+#include "sky/Sky.h"
 #include "sound/SoundOutput.h"
 
 using namespace busline;
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     if (!engine.scenes().LoadSceneNow(first)) {
         std::fprintf(stderr, "busline: cannot start in scene \"%s\"\n", first.c_str());
         return 1;
+    }
+
+    if (options.hour) {
+        for (Sky* sky : engine.world().FindObjectsOfType<Sky>(true)) sky->timeOfDay = *options.hour;
     }
 
     Autopilot* pilot = nullptr;
