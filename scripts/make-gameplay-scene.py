@@ -77,6 +77,13 @@ def button(target, op, arg=None):
     return {"type": "Button", "onClick": [binding]}
 
 
+def dash_button(index, label, op, x):
+    return {"name": f"{label} button", "components": [rect((0.5, 0), (0.5, 0), (x, 50), (110, 60)),
+                                                      {"type": "Image", "sprite": "builtin:rounded", "color": "#34495E"},
+                                                      button("hub", op)],
+            "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)), text(label, 22)]}]}
+
+
 def stop(m, prefix, road, along, level_index, kind):
     p, f, half, lane = road_frame(m, road, along)
     heading = yaw(f)
@@ -184,7 +191,15 @@ def hud():
                             button("hub", "OpenDriverVehicleDoor")],
              "children": [{"name": "Label", "components": [full, text("Open door", 26)]}]},
             {"id": "vehicleControls", "name": "Vehicle_Controls", "active": False, "components": [full],
-             "children": [{"id": "drivingPanel", "name": "Driving panel", "active": False, "components": [full]}]},
+             "children": [{"id": "drivingPanel", "name": "Driving panel", "active": False, "components": [full],
+                           "children": [dash_button(n, label, op, x) for n, (label, op, x) in enumerate([
+                               ("Lights", "HeadLightsButtonPressed", -420), ("<", "LeftIndicatorButtonPressed", -300),
+                               (">", "RightIndicatorButtonPressed", -180), ("Camera", "ChangeCameraButtonPressed", -60),
+                               ("Reset", "ResetCar", 60)])]},
+                          {"id": "engineButton", "name": "Engine", "components": [rect((0.5, 0), (0.5, 0), (300, 50), (110, 60)),
+                                                                                   {"type": "Image", "sprite": "builtin:rounded", "color": "#C0392B"},
+                                                                                   button("hub", "StartOrKillEngineButtonPressed")],
+                           "children": [{"name": "Label", "components": [full, text("Engine", 22)]}]}]},
             {"id": "tpcControls", "name": "TpcControls", "components": [full],
              "children": [
                  {"id": "joystick", "name": "MoveJoystick", "components": [rect((0, 0), (0, 0), (160, 160), (220, 220)), {"type": "Joystick"}]},
@@ -242,7 +257,7 @@ def main():
                  {"type": "GameplayController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",
                   "GameplayCanvas": "canvas", "CoinsSlot": "coinsSlot", "MainCam": "mainCam", "ObjectiveController": "objective", "TimesUpScreen": "timesUp",
                   "coins": "hub", "BlackOut": "blackOut", "info": "hub", "Damage": "damage", "Fuel": "fuel", "MoodSwings": "mood",
-                  "MoodIcon": "feelings", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
+                  "MoodIcon": "feelings", "Engine": "engineButton", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
                   "Vehicle_Controls": "vehicleControls", "TpcControls": "tpcControls", "ThirdPersonController": "avatar",
                   "ThirdPersonCamera": "tpcCam", "MiniMap": "minimap", "AlertDialog": "alert", "WarningText": "warningText",
                   "groundMaterials": ["builtin:default", "builtin:default", "builtin:unlit"]},

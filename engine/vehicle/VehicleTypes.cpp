@@ -3,6 +3,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"
 #include "vehicle/DrivingControls.h"
+#include "vehicle/EngineSound.h"
 #include "vehicle/EnterExitVehicle.h"
 #include "vehicle/GearButton.h"
 #include "vehicle/VehicleCameraSettings.h"
@@ -16,6 +17,7 @@ void RegisterVehicleTypes(TypeRegistry& types) {
     types.Add<EnterExitVehicle>("EnterExitVehicle");
     types.Add<GearButton>("GearButton");
     types.Add<DrivingControls>("DrivingControls");
+    types.Add<EngineSound>("EngineSound");
 }
 
 }  // namespace busline
