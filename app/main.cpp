@@ -8,6 +8,7 @@
 #include "GameLoop.h"
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
+#include "avatar/ScreenShotScript.h"
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
     const LoopResult result = RunGameLoop(engine, options.fast, options.seconds, [&]() {
         if (options.headless) return true;
+        // The F key's screenshots go through the window.
+        if (engine.clock().frameCount() % 30 == 1) {
+            for (ScreenShotScript* shooter : engine.world().FindObjectsOfType<ScreenShotScript>(true)) {
+                if (!shooter->capture) shooter->capture = [&](const std::string& path) { return window.SaveScreenshot(engine, path); };
+            }
+        }
         window.Frame(engine);
         sound.SetMuted(!window.focused());  // muted, not stopped, while in the background
         sound.Frame(engine);

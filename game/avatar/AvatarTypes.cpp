@@ -1,6 +1,12 @@
 #include "avatar/AvatarTypes.h"
 
 #include "avatar/AnimationController.h"
+#include "avatar/CamMovement.h"
+#include "avatar/CamRotate.h"
+#include "avatar/CameraOrbit.h"
+#include "avatar/CloseCameraFade.h"
+#include "avatar/MouseLook2.h"
+#include "avatar/ScreenShotScript.h"
 #include "avatar/LightFlicker.h"
 #include "avatar/SteeringWheelRotation.h"
 #include "avatar/ThirdPersonCamera.h"
@@ -19,6 +25,12 @@ void RegisterAvatarTypes(TypeRegistry& types) {
     types.Add<SteeringWheelRotation>("SteeringWheelRotation");
     types.Add<TyreSpin>("TyreSpin");
     types.Add<LightFlicker>("LightFlicker");
+    types.Add<CameraOrbit>("CameraOrbit");
+    types.Add<MouseLook2>("MouseLook2");
+    types.Add<CamMovement>("CamMovement");
+    types.Add<CamRotate>("CamRotate");
+    types.Add<CloseCameraFade>("CloseCameraFade");
+    types.Add<ScreenShotScript>("ScreenShotScript");
 }
 
 }  // namespace busline
