@@ -20,7 +20,7 @@ test: build
 	ctest --preset default -j $(JOBS)
 
 bench: build
-	$(BUILD)/bench/busline_bench
+	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=offscreen $$b || exit 1; done
 
 clean:
 	rm -rf build
