@@ -13,6 +13,7 @@
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
 #include "gfx/WindowApp.h"
+#include "hud/InputAxes.h"
 #include "sky/Sky.h"
 #include "sound/SoundOutput.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    bool wasFocused = true;
     const LoopResult result = RunGameLoop(engine, options.fast, options.seconds, [&]() {
         if (options.headless) return true;
         // The F key's screenshots go through the window.
@@ -102,7 +104,11 @@ int main(int argc, char** argv) {
             }
         }
         window.Frame(engine);
-        sound.SetMuted(!window.focused());  // muted, not stopped, while in the background
+        // In the background the game hears nothing, and keys held when the
+        // focus went are let go.
+        sound.SetMuted(!window.focused());
+        if (wasFocused && !window.focused()) InputAxes::Of(engine).Clear();
+        wasFocused = window.focused();
         sound.Frame(engine);
         if (!options.screenshot.empty() && engine.clock().time() >= options.screenshotAt) {
             if (!window.SaveScreenshot(engine, options.screenshot)) {
