@@ -6,6 +6,7 @@
 #include "frame/FirstTimeSceneLoad.h"
 #include "frame/FrameRate.h"
 #include "frame/HDK_UIFade.h"
+#include "frame/HideAfterShown.h"
 #include "frame/LoadCustomSceneOnStart.h"
 #include "frame/LoadCustomSceneOnStartWithSceneName.h"
 #include "frame/LoadingAnimationSelector.h"
@@ -35,6 +36,7 @@ void RegisterFrameTypes(TypeRegistry& types) {
     types.Add<VELMStartLoading>("VELMStartLoading");
     types.Add<VELMInGameLoading>("VELMInGameLoading");
     types.Add<HDK_UIFade>("HDK_UIFade");
+    types.Add<HideAfterShown>("HideAfterShown");
     types.Add<ASyncSceneLoader>("ASyncSceneLoader");
     types.Add<LoadCustomSceneOnStart>("LoadCustomSceneOnStart");
     types.Add<LoadCustomSceneOnStartWithSceneName>("LoadCustomSceneOnStartWithSceneName");
