@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     Engine engine(config);
     RegisterGameTypes(engine.types());
-    InstallGameSystems(engine);
 
     // The window and the sound device exist only outside --headless.
     WindowApp window;

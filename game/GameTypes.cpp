@@ -7,7 +7,7 @@
 #include "avatar/AvatarTypes.h"
 #include "audio/AudioTypes.h"
 #include "bodies/BodiesTypes.h"
-#include "core/Engine.h"
+#include "core/TypeRegistry.h"
 #include "frame/FrameTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "hud/HudTypes.h"
@@ -40,9 +40,5 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Add<Autopilot>("Autopilot");
 }
 
-void InstallGameSystems(Engine& /*engine*/) {
-    // Systems install themselves on first use (physics, navigation, tweens,
-    // audio and render state), so a run only pays for what its scenes use.
-}
 
 }  // namespace busline

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "anim/AssetFileContext.h"
+#include "core/LoadContext.h"
 #include "anim/JsonObjectReader.h"
 #include "core/AssetDatabase.h"
 
@@ -18,7 +18,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::LoadAsset(AssetDatabase& ass
 }
 
 AnimationClip AnimationClip::Read(const Json& document, const std::string& file, const std::string& assetName) {
-    AssetFileContext ctx(file, nullptr);
+    DataFileContext ctx(file, nullptr);
     JsonObjectReader r(document, ctx, "an animation clip", {"name", "length", "loop", "pose"});
     AnimationClip clip;
     clip.name = r.Optional<std::string>("name", assetName);

@@ -1,7 +1,7 @@
 #include "anim/AnimatorController.h"
 
 #include "anim/AnimatorControllerReader.h"
-#include "anim/AssetFileContext.h"
+#include "core/LoadContext.h"
 #include "core/AssetDatabase.h"
 
 namespace busline {
@@ -25,7 +25,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(AssetDat
 }
 
 AnimatorController AnimatorController::Read(const Json& document, const std::string& file, const std::string& name) {
-    AssetFileContext ctx(file, nullptr);
+    DataFileContext ctx(file, nullptr);
     return AnimatorControllerReader(ctx).Read(document, name);
 }
 

@@ -45,16 +45,9 @@ public:
     std::shared_ptr<const T> Cached(const std::string& key, const std::function<std::shared_ptr<const T>()>& make);
 
 private:
-    class PlainContext;
     std::filesystem::path root_;
     std::map<std::string, Json> files_;
     std::map<std::string, std::shared_ptr<const void>> assets_;
-};
-
-class AssetDatabase::PlainContext : public LoadContext {
-public:
-    using LoadContext::LoadContext;
-    GameObject* ResolveObject(const std::string&) const override { return nullptr; }
 };
 
 template <class R>
@@ -62,7 +55,7 @@ std::shared_ptr<R> AssetDatabase::LoadSettings(const std::string& name) {
     auto record = std::make_shared<R>();
     const std::string relative = "settings/" + name + ".json";
     if (!Exists(relative)) return record;
-    PlainContext ctx(Resolve(relative).string(), this);
+    DataFileContext ctx(Resolve(relative).string(), this);
     RecordType<R>::Get().Load(*record, Document(relative), ctx);
     return record;
 }

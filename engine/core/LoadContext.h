@@ -39,6 +39,14 @@ private:
     std::vector<std::string> path_;
 };
 
+// A data file that holds no scene objects (settings, materials, maps,
+// animators): every object reference in it is dangling.
+class DataFileContext final : public LoadContext {
+public:
+    using LoadContext::LoadContext;
+    GameObject* ResolveObject(const std::string&) const override { return nullptr; }
+};
+
 class PathScope {
 public:
     PathScope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.Push(std::move(segment)); }

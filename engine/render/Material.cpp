@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kShaders{"Standard", "Unlit", "Transparent", "Skybox"};
 
-class FileContext : public LoadContext {
-public:
-    using LoadContext::LoadContext;
-    GameObject* ResolveObject(const std::string&) const override { return nullptr; }
-};
-
 std::shared_ptr<const Material> Builtin(const std::string& name) {
     auto m = std::make_shared<Material>();
     m->name = name;
@@ -37,7 +31,7 @@ std::shared_ptr<const Material> FromFile(AssetDatabase& assets, const std::strin
     const std::string path = assets.Resolve(relative).string();
     if (!assets.Exists(relative)) throw LoadError("no material \"" + name + "\": " + path + " does not exist");
     auto m = std::make_shared<Material>();
-    FileContext ctx(path, &assets);
+    DataFileContext ctx(path, &assets);
     RecordType<Material>::Get().Load(*m, assets.Document(relative), ctx);
     if (!Material::IsKnownShader(m->shader)) {
         PathScope scope(ctx, "shader");

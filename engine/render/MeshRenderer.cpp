@@ -3,13 +3,6 @@
 #include "core/Engine.h"
 
 namespace busline {
-namespace {
-class NoObjects : public LoadContext {
-public:
-    using LoadContext::LoadContext;
-    GameObject* ResolveObject(const std::string&) const override { return nullptr; }
-};
-}  // namespace
 
 Material& MeshRenderer::ownMaterial() {
     if (!own_) own_ = material ? *material.get() : Material::Default();
@@ -23,7 +16,7 @@ const Material& MeshRenderer::currentMaterial() const {
 
 void MeshRenderer::SetColor(std::string hex) {
     // The same rules as colours in data files.
-    NoObjects ctx("MeshRenderer \"" + gameObject().name() + "\" SetColor", nullptr);
+    DataFileContext ctx("MeshRenderer \"" + gameObject().name() + "\" SetColor", nullptr);
     try {
         Color c;
         LoadColor(c, Json(hex), ctx);

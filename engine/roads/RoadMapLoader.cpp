@@ -9,11 +9,6 @@
 namespace busline {
 namespace {
 
-class MapContext : public LoadContext {
-public:
-    using LoadContext::LoadContext;
-    GameObject* ResolveObject(const std::string&) const override { return nullptr; }
-};
 
 // Fails at /<list>/<index>/<field>.
 [[noreturn]] void FailAt(LoadContext& ctx, const char* list, std::size_t index, const char* field, const std::string& message) {
@@ -36,7 +31,7 @@ RoadMap RoadMapLoader::Load(AssetDatabase& assets, const std::string& name) {
 }
 
 RoadMap RoadMapLoader::Parse(const Json& document, const std::string& file) {
-    MapContext ctx(file, nullptr);
+    DataFileContext ctx(file, nullptr);
     RoadMap map;
     RecordType<RoadMap>::Get().Load(map, document, ctx);
     Check(map, file);
@@ -44,7 +39,7 @@ RoadMap RoadMapLoader::Parse(const Json& document, const std::string& file) {
 }
 
 void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
-    MapContext ctx(file, nullptr);
+    DataFileContext ctx(file, nullptr);
     if (map.nodes.empty()) {
         PathScope p(ctx, "nodes");
         ctx.Fail("a map needs at least one node");

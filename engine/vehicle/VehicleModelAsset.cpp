@@ -59,21 +59,13 @@ void ExternalRecord<VehicleModel>::Describe(RecordBuilder<VehicleModel>& r) {
         .Field("rollingResistance", &VehicleModel::rollingResistance);
 }
 
-namespace {
-class ModelContext : public LoadContext {
-public:
-    using LoadContext::LoadContext;
-    GameObject* ResolveObject(const std::string&) const override { return nullptr; }
-};
-}  // namespace
-
 std::shared_ptr<const VehicleModelAsset> VehicleModelAsset::LoadAsset(AssetDatabase& assets, const std::string& name) {
     return assets.Cached<VehicleModelAsset>(name, [&]() -> std::shared_ptr<const VehicleModelAsset> {
         const std::string relative = "vehicles/" + name + ".json";
         if (!assets.Exists(relative)) throw LoadError("no vehicle model \"" + name + "\" (" + relative + ")");
         const std::string file = assets.Resolve(relative).string();
         auto asset = std::make_shared<VehicleModelAsset>();
-        ModelContext ctx(file, &assets);
+        DataFileContext ctx(file, &assets);
         RecordType<VehicleModel>::Get().Load(asset->model, assets.Document(relative), ctx);
         try {
             ValidateVehicleModel(asset->model);

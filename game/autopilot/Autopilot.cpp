@@ -115,7 +115,6 @@ void Autopilot::Drive(CarController& car) {
         car.controls.brake = 1.0f;
         return;
     }
-    const double now = world().engine().clock().time();
     if (routeTarget_.get() != zone || !follower_.hasRoute()) {
         LaneRoute route = roads_->Route(car.transform().position(), zone->transform().position());
         if (!route.found()) return Fail("no route to \"" + zone->name() + "\"");
@@ -123,7 +122,6 @@ void Autopilot::Drive(CarController& car) {
         route.points.back() = zone->transform().position();
         follower_.SetRoute(route.points);
         routeTarget_ = zone;
-        routeTime_ = now;
         SetPhase("driving to " + zone->name());
     }
     const Transform& t = car.transform();

@@ -39,7 +39,6 @@ private:
     Ref<RoadNetwork> roads_;
     RouteFollower follower_;
     Ref<GameObject> routeTarget_;
-    double routeTime_ = -1.0;
     int lastLevel_ = -1;
     int trips_ = 0;
     double lastTripTime_ = 0.0;

@@ -87,12 +87,20 @@ TEST_F(SchedulingTest, UnknownOperationIsLoggedAndNotScheduled) {
 }
 
 TEST_F(SchedulingTest, DestroyedTargetNeverRuns) {
-    ticker->Invoke("Tick", 0.5f);
-    std::vector<double>* runs = &ticker->runs;
-    (void)runs;
-    engine.world().Destroy(ticker->gameObject());
+    class Counter : public Component {
+    public:
+        int* runs = nullptr;
+        void Tick() { ++*runs; }
+        static void Describe(TypeBuilder<Counter>& t) { t.Op("Tick", &Counter::Tick); }
+    };
+    engine.types().Add<Counter>("Counter");
+    int runs = 0;  // outlives the component
+    auto& counter = engine.world().Create("c").AddComponent<Counter>();
+    counter.runs = &runs;
+    counter.Invoke("Tick", 0.5f);
+    engine.world().Destroy(counter.gameObject());
     RunFor(1.0);
-    EXPECT_EQ(engine.world().objectCount(), 0u);
+    EXPECT_EQ(runs, 0);
 }
 
 class RoutineUser : public Component {
