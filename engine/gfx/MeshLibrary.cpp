@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "gfx/CityMeshes.h"
 #include "gfx/MeshBuilder.h"
 
 namespace busline {
@@ -86,12 +87,16 @@ std::optional<MeshData> MeshLibrary::Build(std::string_view name) {
     if (name == "tree") return Tree();
     if (name == "shelter") return Shelter();
     if (name == "building") return Building();
-    return std::nullopt;
+    return CityMeshes::Build(name);
 }
 
 const std::vector<std::string>& MeshLibrary::Names() {
-    static const std::vector<std::string> names{"box",  "cylinder", "sphere",       "capsule",     "plane",       "road",    "wheel",
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{"box",  "cylinder", "sphere",       "capsule",     "plane",       "road",    "wheel",
                                                 "bus_body", "person_torso", "person_limb", "person_head", "tree", "shelter", "building"};
+        for (const std::string& n : CityMeshes::Names()) all.push_back(n);
+        return all;
+    }();
     return names;
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/SceneGatherer.h"
 #include "gfx/ShaderProgram.h"
 #include "gfx/UiRenderer.h"
+#include "render/MeshStore.h"
 
 namespace busline {
 
@@ -21,10 +22,13 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     unsigned int emptyVao = 0;
     std::unordered_map<std::string, GpuMesh> meshes;
+    // Run-time meshes, re-uploaded when the store replaces them.
+    std::unordered_map<std::string, std::pair<unsigned, GpuMesh>> madeMeshes;
     FrameScene scene;
 
     ~Impl() {
         meshes.clear();
+        madeMeshes.clear();
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     }
 
@@ -94,6 +98,14 @@ FrameStats Renderer::Draw(Engine& engine, Vec2 viewportSize) {
 }
 
 const GpuMesh& Renderer::Impl::Mesh(Engine& engine, const std::string& name) {
+    if (const MeshStore* store = engine.system<MeshStore>()) {
+        if (const MeshStore::Entry* made = store->Find(name)) {
+            auto it = madeMeshes.find(name);
+            if (it != madeMeshes.end() && it->second.first == made->version) return it->second.second;
+            if (it != madeMeshes.end()) madeMeshes.erase(it);
+            return madeMeshes.emplace(name, std::make_pair(made->version, GpuMesh(made->mesh))).first->second.second;
+        }
+    }
     if (auto it = meshes.find(name); it != meshes.end()) return it->second;
     auto data = MeshLibrary::Build(name);
     if (!data) {

@@ -10,6 +10,7 @@
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
+#include "render/MeshStore.h"
 #include "render/RenderSettings.h"
 #include "sky/Sky.h"
 
@@ -71,7 +72,7 @@ void SceneGatherer::Gather(Engine& engine, Vec2 viewportSize, FrameScene& out) {
     }
     GatherLighting(engine, out);
     GatherLights(world, out);
-    if (camera) GatherRenderers(world, out);
+    if (camera) GatherRenderers(engine, out);
 }
 
 void SceneGatherer::GatherLighting(Engine& engine, FrameScene& out) {
@@ -124,16 +125,22 @@ void SceneGatherer::GatherLights(const World& world, FrameScene& out) {
     }
 }
 
-void SceneGatherer::GatherRenderers(const World& world, FrameScene& out) {
+void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
     const auto planes = FrustumPlanes(out.projection * out.view);
-    for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    const MeshStore* store = engine.system<MeshStore>();
+    for (const MeshRenderer* r : engine.world().FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled()) continue;
         const Material& material = r->currentMaterial();
         if (material.shader == "Skybox") continue;
         DrawItem item;
         item.model = r->transform().localToWorldMatrix();
-        const Vec3 center = Vec3(item.model[3]);
-        if (!SphereVisible(planes, center, BoundingRadius(item.model))) continue;
+        Vec3 center = Vec3(item.model[3]);
+        float radius = BoundingRadius(item.model);
+        if (const MeshStore::Entry* made = store ? store->Find(r->mesh) : nullptr) {
+            center = Vec3(item.model * Vec4(made->boundsCenter, 1.0f));
+            radius *= made->boundsRadius;
+        }
+        if (!SphereVisible(planes, center, radius)) continue;
         item.mesh = &r->mesh;
         item.color = material.color;
         item.emission = Rgb(material.emissionColor);

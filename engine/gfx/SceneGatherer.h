@@ -24,7 +24,7 @@ public:
 private:
     static void GatherLighting(Engine& engine, FrameScene& out);
     static void GatherLights(const World& world, FrameScene& out);
-    static void GatherRenderers(const World& world, FrameScene& out);
+    static void GatherRenderers(Engine& engine, FrameScene& out);
 };
 
 }  // namespace busline

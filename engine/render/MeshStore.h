@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/EngineSystem.h"
+#include "render/MeshData.h"
+
+namespace busline {
+
+class Engine;
+
+// Meshes made at run time (road tiles, generated ground) that a MeshRenderer
+// names like a built-in one. Names found here win over the built-in library.
+class MeshStore : public EngineSystem {
+public:
+    struct Entry {
+        MeshData mesh;
+        Vec3 boundsCenter{0.0f};  // local space
+        float boundsRadius = 0.0f;
+        unsigned version = 0;     // bumped on every replacement, so uploads refresh
+    };
+
+    // Replaces any mesh of that name.
+    void Add(const std::string& name, MeshData mesh);
+    const Entry* Find(std::string_view name) const;
+    std::size_t size() const { return entries_.size(); }
+
+    static MeshStore& Of(Engine& engine);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+};
+
+}  // namespace busline
