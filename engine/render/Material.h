@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,14 @@ struct Material {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     Color emissionColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::string shader = "Standard";
+    // Named shader inputs ("_Rotation" turns the sky backdrop, in degrees).
+    std::map<std::string, float> floats;
+
+    float GetFloat(const std::string& property) const {
+        auto it = floats.find(property);
+        return it == floats.end() ? 0.0f : it->second;
+    }
+    void SetFloat(const std::string& property, float value) { floats[property] = value; }
 
     static bool IsKnownShader(const std::string& shader);
     // A built-in ("builtin:default", "builtin:unlit", "builtin:skybox") or

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/AssetDatabase.h"
 #include "core/Engine.h"
 
 namespace busline {
@@ -26,9 +27,23 @@ RenderSettings& RenderSettings::Of(Engine& engine) {
     return engine.AddSystem(std::make_unique<RenderSettings>());
 }
 
+Material& RenderSettings::skyboxMaterial(Engine& engine) {
+    if (skyboxMaterial_ && skyboxMaterialName_ == skybox) return *skyboxMaterial_;
+    skyboxMaterialName_ = skybox;
+    try {
+        skyboxMaterial_ = *Material::LoadAsset(engine.assets(), skybox);
+    } catch (const LoadError& e) {
+        engine.log().Error(std::string("RenderSettings: sky backdrop: ") + e.what());
+        skyboxMaterial_ = *Material::LoadAsset(engine.assets(), "builtin:skybox");
+    }
+    return *skyboxMaterial_;
+}
+
 void RenderSettings::Load(Engine& engine, const std::string& name) {
     // Assigned only once the whole file has loaded.
-    *this = *engine.assets().LoadSettings<RenderSettings>(name);
+    const RenderSettings loaded = *engine.assets().LoadSettings<RenderSettings>(name);
+    *this = loaded;
+    skyboxMaterial_.reset();
 }
 
 void RenderSettings::Describe(RecordBuilder<RenderSettings>& r) {

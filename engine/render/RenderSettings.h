@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/EngineSystem.h"
 #include "core/Math.h"
 #include "core/TypeRegistry.h"
+#include "render/Material.h"
 
 namespace busline {
 
@@ -25,6 +27,11 @@ public:
     // A material name, as for AssetRef<Material>.
     std::string skybox = "builtin:skybox";
 
+    // The backdrop material in use: a copy of `skybox` made on first use, so
+    // scene code can turn it ("_Rotation") without touching the shared asset.
+    // Falls back to the built-in backdrop (logging why) when `skybox` does not load.
+    Material& skyboxMaterial(Engine& engine);
+
     // How much of a surface's colour survives the fog at `distance` (1 none, 0 all fog).
     float FogFactor(float distance) const;
 
@@ -36,6 +43,10 @@ public:
     void Load(Engine& engine, const std::string& name = "RenderSettings");
 
     static void Describe(RecordBuilder<RenderSettings>& r);
+
+private:
+    std::optional<Material> skyboxMaterial_;
+    std::string skyboxMaterialName_;
 };
 
 }  // namespace busline
