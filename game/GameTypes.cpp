@@ -11,6 +11,7 @@
 #include "frame/FrameTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "hud/HudTypes.h"
+#include "menus/MenusTypes.h"
 #include "passengers/PassengersTypes.h"
 #include "render/RenderTypes.h"
 #include "roads/RoadsTypes.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterGameplayTypes(types);
     RegisterAvatarTypes(types);
     RegisterPassengersTypes(types);
+    RegisterMenusTypes(types);
     types.Add<Autopilot>("Autopilot");
 }
 

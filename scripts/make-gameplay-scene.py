@@ -244,7 +244,12 @@ def main():
         "objects": [
             {"id": "city", "name": "City", "components": [{"type": "RoadNetwork", "map": "City"}]},
             {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
-            {"name": "Sky", "components": [{"type": "Sky", "timeOfDay": 11.0}]},
+            {"id": "sky", "name": "Sky", "components": [{"type": "Sky", "timeOfDay": 11.0}]},
+            {"name": "SelectionMenuController",
+             "components": [{"type": "SelectionMenuController", "skyManager": "sky", "RainParticles": ["rain"], "ThunderStorm": ["thunder"]},
+                            {"type": "SkyboxRotation", "RotationSpeed": 0.6}]},
+            {"id": "rain", "name": "Rain", "active": False},
+            {"id": "thunder", "name": "ThunderStorm", "active": False},
             {"id": "sun", "name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
             {"id": "mainCam", "name": "MainCam", "tag": "MainCamera", "position": [0, 10, -20],
              "components": [{"type": "Camera"}, {"type": "ChaseCamera", "distance": 14, "height": 5}, {"type": "AudioListener"}]},

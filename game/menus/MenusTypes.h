@@ -1,0 +1,9 @@
+#pragma once
+
+namespace busline {
+
+class TypeRegistry;
+
+void RegisterMenusTypes(TypeRegistry& types);
+
+}  // namespace busline
