@@ -248,6 +248,7 @@ def main():
             {"name": "SelectionMenuController",
              "components": [{"type": "SelectionMenuController", "skyManager": "sky", "RainParticles": ["rain"], "ThunderStorm": ["thunder"]},
                             {"type": "SkyboxRotation", "RotationSpeed": 0.6}]},
+            {"id": "vehicleInput", "name": "VehicleInput", "components": [{"type": "DrivingControls"}]},
             {"id": "rain", "name": "Rain", "active": False},
             {"id": "thunder", "name": "ThunderStorm", "active": False},
             {"id": "sun", "name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},

@@ -47,6 +47,21 @@ void InputRouter::GamepadStick(Engine& engine, Vec2 stick) {
     InputAxes& axes = InputAxes::Of(engine);
     axes.SetAxis("Horizontal", DeadZone(stick.x), InputSource::Gamepad);
     axes.SetAxis("Vertical", DeadZone(stick.y), InputSource::Gamepad);
+    if (!hasAccelerometer_) axes.SetAxis("Tilt", DeadZone(stick.x), InputSource::Gamepad);
+}
+
+void InputRouter::GamepadTrigger(Engine& engine, bool right, float value) {
+    InputAxes::Of(engine).SetAxis(right ? "Throttle" : "BrakeAxis", DeadZone(std::clamp(value, 0.0f, 1.0f)), InputSource::Gamepad);
+}
+
+void InputRouter::Accelerometer(Engine& engine, Vec3 a) {
+    hasAccelerometer_ = true;
+    // Landscape, held like a wheel: gravity moves from -x/+x between the
+    // device's long edges as it turns; the roll is the angle in the screen plane.
+    const float rollDegrees = glm::degrees(std::atan2(a.x, std::max(std::abs(a.y), 1e-3f)));
+    float tilt = 0.0f;
+    if (std::abs(rollDegrees) > kTiltDeadZoneDegrees) tilt = std::clamp(rollDegrees / kFullTiltDegrees, -1.0f, 1.0f);
+    InputAxes::Of(engine).SetAxis("Tilt", tilt, InputSource::Gamepad);
 }
 
 void InputRouter::Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize) {

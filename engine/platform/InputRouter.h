@@ -23,8 +23,15 @@ public:
 
     void Key(Engine& engine, std::string_view key, bool down);
     void GamepadButton(Engine& engine, std::string_view button, bool down);
-    // -1..1 each, y up; a small dead zone reads as rest.
+    // -1..1 each, y up; a small dead zone reads as rest. Without an
+    // accelerometer the stick's x also stands in for the tilt.
     void GamepadStick(Engine& engine, Vec2 stick);
+    // 0..1: the right trigger as "Throttle", the left as "BrakeAxis".
+    void GamepadTrigger(Engine& engine, bool right, float value);
+    // The device's acceleration in m/s² (SDL's sensor axes: x right, y up
+    // out of the screen's top, z out of the screen). Turning a landscape
+    // device like a wheel sets "Tilt": 30 degrees is full lock.
+    void Accelerometer(Engine& engine, Vec3 acceleration);
     // Screen pixels, origin bottom-left; pointerId -1 the mouse, 0.. touches.
     void Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize);
     // Everything back to rest, so no key stays held while the window is away.
@@ -36,6 +43,8 @@ public:
     const KeyBindings& bindings() const { return bindings_; }
 
     static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kFullTiltDegrees = 30.0f;
+    static constexpr float kTiltDeadZoneDegrees = 2.0f;
 
 private:
     void Refresh(Engine& engine, const std::vector<std::string>& actions);
@@ -47,6 +56,7 @@ private:
     std::set<std::string> heldButtons_;
     std::set<std::string> heldActions_;
     std::vector<std::string> pressed_;
+    bool hasAccelerometer_ = false;
 };
 
 }  // namespace busline

@@ -28,9 +28,12 @@ KeyBindings KeyBindings::Defaults() {
         {"Brake", {"Space"}, {"a", "lefttrigger"}},
         {"Door", {"E"}, {"x"}},
         {"Headlights", {"H"}, {"y"}},
-        {"IndicatorLeft", {","}, {"leftshoulder"}},
-        {"IndicatorRight", {"."}, {"rightshoulder"}},
-        {"Hazards", {"Q"}, {}},
+        // E opens the door on foot and signals right once seated: only one
+        // of the two buttons shows at a time.
+        {"IndicatorLeft", {"Q"}, {"leftshoulder"}},
+        {"IndicatorRight", {"E"}, {"rightshoulder"}},
+        {"Hazards", {"Z"}, {}},
+        {"Engine", {"I"}, {"guide"}},
         {"Camera", {"C"}, {"rightstick"}},
         {"Reset", {"R"}, {"back"}},
         {"Back", {"Escape"}, {"b", "start"}},

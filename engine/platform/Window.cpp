@@ -21,6 +21,20 @@ struct ControllerCloser {
 };
 using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerCloser>;
 
+struct SensorCloser {
+    void operator()(SDL_Sensor* s) const { SDL_SensorClose(s); }
+};
+using SensorHandle = std::unique_ptr<SDL_Sensor, SensorCloser>;
+
+// The first accelerometer SDL reports (phones and tablets), if any.
+SensorHandle OpenAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        if (SDL_Sensor* s = SDL_SensorOpen(i)) return SensorHandle(s);
+    }
+    return nullptr;
+}
+
 // With no display at all SDL would try Wayland first and warn; the offscreen
 // driver still gives a real GL context through EGL.
 void PreferOffscreenWithoutDisplay() {
@@ -55,13 +69,19 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool gamepads = false;
+    bool sensors = false;
     bool es = false;
+    // While away, device events are dropped: the game's input is paused.
+    bool focused = true;
+    SensorHandle accelerometer;
     std::map<SDL_JoystickID, ControllerHandle> controllers;
     std::map<SDL_FingerID, int> fingers;
     std::map<std::string, bool> triggers;
 
     ~Impl() {
         controllers.clear();
+        accelerometer.reset();
+        if (sensors) SDL_QuitSubSystem(SDL_INIT_SENSOR);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -110,6 +130,8 @@ bool Window::Open(const WindowOptions& options) {
     auto impl = std::make_unique<Impl>();
     impl->gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (impl->gamepads) LoadUserGamepadMappings();
+    impl->sensors = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    if (impl->sensors) impl->accelerometer = OpenAccelerometer();
 
     RequestContext(options.api);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -144,7 +166,17 @@ WindowEvents Window::PollEvents(Engine& engine, InputRouter& input) {
     return out;
 }
 
+static bool IsDeviceInput(Uint32 type) {
+    switch (type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_SENSORUPDATE: return true;
+        default: return false;
+    }
+}
+
 void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input, WindowEvents& out) {
+    if (!focused && IsDeviceInput(e.type)) return;
     switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
         case SDL_WINDOWEVENT: HandleWindow(e.window, engine, input, out); break;
@@ -165,6 +197,10 @@ void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input
             }
             break;
         case SDL_CONTROLLERAXISMOTION: HandleAxis(e.caxis, engine, input); break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer.get()))
+                input.Accelerometer(engine, {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -194,9 +230,13 @@ void Window::Impl::HandleWindow(const SDL_WindowEvent& e, Engine& engine, InputR
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             out.focusLost = true;
+            focused = false;
             input.FocusLost(engine);
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.focusGained = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.focusGained = true;
+            focused = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
         case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
         default: break;
@@ -207,6 +247,7 @@ void Window::Impl::HandleAxis(const SDL_ControllerAxisEvent& e, Engine& engine, 
     const auto axis = static_cast<SDL_GameControllerAxis>(e.axis);
     if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         const std::string name = SDL_GameControllerGetStringForAxis(axis);
+        input.GamepadTrigger(engine, axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT, float(e.value) / 32767.0f);
         const bool down = e.value > kTriggerPressed;
         if (triggers[name] != down) input.GamepadButton(engine, name, down);
         triggers[name] = down;

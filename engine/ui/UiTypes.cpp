@@ -8,6 +8,7 @@
 #include "ui/EventSystem.h"
 #include "ui/HorizontalLayoutGroup.h"
 #include "ui/Image.h"
+#include "ui/KeyShortcut.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 #include "ui/Slider.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Dropdown>("Dropdown");
     types.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     types.Add<EventSystem>("EventSystem");
+    types.Add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace busline

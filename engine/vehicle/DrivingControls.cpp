@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "core/Engine.h"
+#include "core/GameObject.h"
+#include "hud/InputAxes.h"
 #include "vehicle/CarController.h"
+#include "vehicle/EnterExitVehicle.h"
 
 namespace busline {
 
@@ -29,10 +32,42 @@ VehicleControls MapDriverInput(SteeringMode mode, const DriverInput& in, int gea
     return c;
 }
 
+Pedals LeverPedals(float lever, float speedKmh, int gear) {
+    Pedals p;
+    p.gear = gear < 0 ? -1 : 1;
+    const float way = static_cast<float>(p.gear);
+    const float push = lever * way;  // > 0 along the gear
+    if (push > 0.0f) {
+        p.throttle = push;
+    } else if (push < 0.0f) {
+        if (speedKmh * way > DrivingControls::kGearChangeKmh) {
+            p.brake = -push;
+        } else {
+            p.gear = -p.gear;
+            p.throttle = -push;
+        }
+    }
+    return p;
+}
+
 void DrivingControls::FixedUpdate() {
     if (!vehicle) return;
-    const SteeringMode mode = SteeringSettings::Of(world().engine()).mode();
-    vehicle->controls = MapDriverInput(mode, input, vehicle->controls.gear);
+    const auto* seat = vehicle->gameObject().GetComponent<EnterExitVehicle>();
+    if (seat && !seat->playerInside) return;
+    Engine& engine = world().engine();
+    const InputAxes& axes = InputAxes::Of(engine);
+    const Pedals lever = LeverPedals(axes.GetAxis("Vertical"), vehicle->speedKmh(), vehicle->controls.gear);
+    input.keyboardSteer = axes.GetAxis("Horizontal");
+    input.keyboardThrottle = std::max(lever.throttle, axes.GetAxis("Throttle"));
+    input.keyboardBrake = std::max({lever.brake, axes.GetAxis("BrakeAxis"), axes.GetButton("Brake") ? 1.0f : 0.0f});
+    input.tilt = axes.GetAxis("Tilt");
+    vehicle->controls = MapDriverInput(SteeringSettings::Of(engine).mode(), input, lever.gear);
+}
+
+void DrivingControls::OnDisable() {
+    // Nothing stays pressed for whoever drives next.
+    input = {};
+    if (vehicle) vehicle->controls = {};
 }
 
 void DrivingControls::Describe(TypeBuilder<DrivingControls>& t) {

@@ -23,12 +23,26 @@ struct DriverInput {
 // Keys and gamepads always work alongside the on-screen controls.
 VehicleControls MapDriverInput(SteeringMode mode, const DriverInput& input, int gear);
 
-// Feeds the player's input into a vehicle each physics step. The on-screen
-// buttons call the operations below (press and release).
+struct Pedals {
+    float throttle = 0.0f, brake = 0.0f;
+    int gear = 1;
+};
+// One forward/back lever (arrow keys, stick): it drives the way the gear
+// points and brakes against it; held against the gear at a standstill it
+// changes gear, as players expect from a game with an automatic box.
+Pedals LeverPedals(float lever, float speedKmh, int gear);
+
+// Feeds the player's input into a vehicle each physics step while the player
+// sits in it. The on-screen buttons call the operations below (press and
+// release); keys and gamepad arrive through the input axes: "Vertical" as the
+// lever, "Horizontal" to steer, "Throttle" and "BrakeAxis" from the triggers,
+// the "Brake" button, and "Tilt" for tilt steering.
 class DrivingControls : public Component {
 public:
     Ref<CarController> vehicle;
     DriverInput input;
+
+    static constexpr float kGearChangeKmh = 1.0f;
 
     void LeftDown() { input.left = true; }
     void LeftUp() { input.left = false; }
@@ -41,6 +55,7 @@ public:
     void SetWheel(float value) { input.wheel = value; }
 
     void FixedUpdate() override;
+    void OnDisable() override;
     static void Describe(TypeBuilder<DrivingControls>& t);
 };
 

@@ -12,6 +12,7 @@
 #include "roads/RoadNetwork.h"
 #include "ui/Button.h"
 #include "vehicle/CarController.h"
+#include "vehicle/DrivingControls.h"
 
 namespace busline {
 namespace {
@@ -45,7 +46,11 @@ void Autopilot::Fail(const std::string& reason) {
 }
 
 bool Autopilot::Find() {
-    if (!hub_) hub_ = world().FindObjectOfType<GameplayController>();
+    if (!hub_) {
+        hub_ = world().FindObjectOfType<GameplayController>();
+        // The autopilot is the driver: the player's controls stand aside.
+        for (auto* input : world().FindObjectsOfType<DrivingControls>(true)) input->setEnabled(false);
+    }
     if (!roads_) roads_ = world().FindObjectOfType<RoadNetwork>();
     return hub_ && roads_;
 }

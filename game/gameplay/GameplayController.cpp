@@ -24,6 +24,7 @@
 #include "ui/Text.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"
+#include "vehicle/DrivingControls.h"
 #include "vehicle/EnterExitVehicle.h"
 #include "vehicle/GearButton.h"
 
@@ -134,6 +135,8 @@ void GameplayController::initVehicles() {
     if (!vehicle) return;
     if (MainCam)
         if (auto* camera = MainCam->GetComponent<ChaseCamera>()) camera->SetTarget(vehicle->GetComponent<CarController>());
+    // The player's keys, pad and on-screen pedals drive this bus once seated.
+    for (auto* input : world().FindObjectsOfType<DrivingControls>(true)) input->vehicle = vehicle->GetComponent<CarController>();
     if (auto* seat = vehicle->GetComponent<EnterExitVehicle>())
         Show(seat->cockpitCamera, false);
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "GfxFixture.h"
@@ -22,15 +23,39 @@ TEST_F(InputTest, DefaultBindingsCoverTheDrivingKeys) {
     const KeyBindings b = KeyBindings::Defaults();
     struct Case {
         const char* key;
-        const char* action;
+        std::vector<std::string> actions;
     };
-    for (const Case& c : {Case{"Space", "Brake"}, Case{"E", "Door"}, Case{"H", "Headlights"}, Case{",", "IndicatorLeft"},
-                          Case{".", "IndicatorRight"}, Case{"C", "Camera"}, Case{"R", "Reset"}, Case{"Escape", "Back"},
-                          Case{"F", "Screenshot"}, Case{"w", "Up"}, Case{"Left", "Left"}}) {
-        const auto actions = b.ActionsForKey(c.key);
-        EXPECT_EQ(actions, std::vector<std::string>{c.action}) << c.key;
-    }
+    const Case cases[] = {{"Space", {"Brake"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
+                          {"Z", {"Hazards"}},         {"I", {"Engine"}},                 {"C", {"Camera"}},     {"R", {"Reset"}},
+                          {"Escape", {"Back"}},       {"F", {"Screenshot"}},             {"w", {"Up"}},         {"Left", {"Left"}}};
+    for (const Case& c : cases) EXPECT_EQ(b.ActionsForKey(c.key), c.actions) << c.key;
     EXPECT_TRUE(b.ActionsForKey("F12").empty());
+}
+
+TEST_F(InputTest, TiltComesFromTheAccelerometerOrElseTheStick) {
+    InputRouter input;
+    input.GamepadStick(engine(), {0.6f, 0.0f});
+    EXPECT_FLOAT_EQ(axes().GetAxis("Tilt"), 0.6f) << "no accelerometer: the stick stands in";
+    input.GamepadStick(engine(), {0.0f, 0.0f});
+    struct Case {
+        float rollDegrees;
+        float tilt;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{1.5f, 0.0f}, Case{15.0f, 0.5f}, Case{-15.0f, -0.5f}, Case{60.0f, 1.0f}}) {
+        const float r = glm::radians(c.rollDegrees);
+        input.Accelerometer(engine(), {9.81f * std::sin(r), 9.81f * std::cos(r), 0.3f});
+        EXPECT_NEAR(axes().GetAxis("Tilt"), c.tilt, 1e-4f) << c.rollDegrees << " degrees";
+    }
+    input.GamepadStick(engine(), {-0.9f, 0.0f});
+    EXPECT_NEAR(axes().GetAxis("Tilt"), 1.0f, 1e-4f) << "once a sensor reports, the stick no longer tilts";
+}
+
+TEST_F(InputTest, TriggersAreAnalogPedals) {
+    InputRouter input;
+    input.GamepadTrigger(engine(), true, 0.5f);
+    input.GamepadTrigger(engine(), false, 0.05f);
+    EXPECT_FLOAT_EQ(axes().GetAxis("Throttle"), 0.5f);
+    EXPECT_FLOAT_EQ(axes().GetAxis("BrakeAxis"), 0.0f) << "a resting trigger reads as rest";
 }
 
 TEST_F(InputTest, ArrowsAndWasdDriveTheAxesWithoutCancelling) {
@@ -78,7 +103,7 @@ TEST_F(InputTest, BindingsFileOverridesNamedActionsOnly) {
     EXPECT_EQ(b.ActionsForKey("B"), std::vector<std::string>{"Brake"});
     EXPECT_TRUE(b.ActionsForKey("Space").empty());
     EXPECT_EQ(b.ActionsForKey("G"), std::vector<std::string>{"Horn"});
-    EXPECT_EQ(b.ActionsForKey("E"), std::vector<std::string>{"Door"});
+    EXPECT_EQ(b.ActionsForKey("H"), std::vector<std::string>{"Headlights"}) << "untouched actions keep their defaults";
 }
 
 TEST_F(InputTest, BrokenBindingsFileNamesTheFileAndEntry) {

@@ -8,6 +8,9 @@
 #include "core/Engine.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"
+#include "vehicle/DrivingControls.h"
+#include "vehicle/EnterExitVehicle.h"
+#include "hud/InputAxes.h"
 #include "vehicle/VehicleTypes.h"
 
 namespace busline::test {
@@ -58,6 +61,26 @@ struct Drive {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine->Tick(kFrame);
     }
 };
+
+TEST(CarController, KeysDriveTheBusOnlyOnceThePlayerSitsInIt) {
+    Drive drive;
+    auto& seat = drive.bus->gameObject().AddComponent<EnterExitVehicle>();
+    auto& input = drive.engine->world().Create("input").AddComponent<DrivingControls>();
+    input.vehicle = drive.bus;
+    InputAxes& axes = InputAxes::Of(*drive.engine);
+    axes.SetAxis("Vertical", 1.0f);
+    drive.Run(3.0f);
+    EXPECT_LT(std::abs(drive.bus->speedKmh()), 1.0f) << "the driver is still on foot";
+    seat.playerInside = true;
+    drive.Run(4.0f);
+    EXPECT_GT(drive.bus->speedKmh(), 10.0f);
+    axes.SetAxis("Vertical", -1.0f);
+    drive.Run(12.0f);
+    EXPECT_LT(drive.bus->speedKmh(), -2.0f) << "held back: brakes to a stop, then reverses";
+    axes.SetAxis("Vertical", 0.0f);
+    input.setEnabled(false);
+    EXPECT_EQ(drive.bus->controls.throttle, 0.0f) << "switched off, nothing stays pressed";
+}
 
 TEST(CarController, FullThrottleFromStandstillReachesABelievableSpeed) {
     Drive d;

@@ -49,5 +49,29 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"clamped", SteeringMode::Wheel, Analog(3.0f, 0), 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(LeverPedals, DrivesWithTheGearBrakesAgainstItAndChangesGearAtAStandstill) {
+    struct Case {
+        const char* label;
+        float lever, speedKmh;
+        int gear;
+        Pedals out;
+    };
+    const Case cases[] = {
+        {"forward_pushes", 0.8f, 20.0f, 1, {0.8f, 0.0f, 1}},
+        {"back_brakes_while_rolling", -1.0f, 20.0f, 1, {0.0f, 1.0f, 1}},
+        {"back_at_rest_reverses", -1.0f, 0.5f, 1, {1.0f, 0.0f, -1}},
+        {"reverse_keeps_going", -1.0f, -8.0f, -1, {1.0f, 0.0f, -1}},
+        {"forward_brakes_a_reversing_bus", 1.0f, -8.0f, -1, {0.0f, 1.0f, -1}},
+        {"forward_at_rest_leaves_reverse", 0.6f, -0.2f, -1, {0.6f, 0.0f, 1}},
+        {"neutral_counts_as_forward", 0.0f, 0.0f, 0, {0.0f, 0.0f, 1}},
+    };
+    for (const Case& c : cases) {
+        const Pedals p = LeverPedals(c.lever, c.speedKmh, c.gear);
+        EXPECT_FLOAT_EQ(p.throttle, c.out.throttle) << c.label;
+        EXPECT_FLOAT_EQ(p.brake, c.out.brake) << c.label;
+        EXPECT_EQ(p.gear, c.out.gear) << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace busline::test
