@@ -230,6 +230,47 @@ def hud():
     }
 
 
+def screen_button(label, op, x, color):
+    return {"name": f"{label} button", "components": [rect((0.5, 0), (0.5, 0), (x, 70), (170, 70)),
+                                                      {"type": "Image", "sprite": "builtin:rounded", "color": color},
+                                                      button("hub", op)],
+            "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)), text(label, 26)]}]}
+
+
+def result_screen(obj_id, name, title, title_color, message, buttons):
+    full = rect((0, 0), (1, 1), size=(0, 0))
+    return {"id": obj_id, "name": name, "active": False,
+            "components": [full, {"type": "Image", "color": "#000000AA"}],
+            "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 380)),
+                                                           {"type": "Image", "sprite": "builtin:rounded", "color": "#1E2A38F2"}],
+                          "children": [{"name": "Title", "components": [rect((0, 1), (1, 1), (0, -70), (0, 80)), text(title, 48, title_color)]},
+                                       {"name": "Message", "components": [rect((0, 0.4), (1, 0.75), (0, 0), (0, 0)), text(message, 26)]}]
+                                      + [screen_button(label, op, x, color) for label, op, x, color in buttons]}]}
+
+
+def screens():
+    """The pause and result screens over the driving screen, and the pause button."""
+    full = rect((0, 0), (1, 1), size=(0, 0))
+    return {
+        "id": "screensCanvas", "name": "ScreensCanvas",
+        "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 10}, full],
+        "children": [
+            {"id": "pauseButton", "name": "Pause button",
+             "components": [rect((0.5, 1), (0.5, 1), (175, -40), (64, 64)), {"type": "Image", "sprite": "builtin:rounded", "color": "#34495ECC"},
+                            button("hub", "PauseButtonPressed"), {"type": "KeyShortcut", "action": "Pause"}],
+             "children": [{"name": "Label", "components": [full, text("II", 30)]}]},
+            result_screen("pauseScreen", "PauseScreen", "Paused", "#FFFFFF", "Take a breath. The passengers are waiting.",
+                          [("Resume", "ResumeButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
+                           ("Home", "HomeButtonPressed", 200, "#34495E")]),
+            result_screen("completeScreen", "GameCompleteScreen", "Level complete!", "#FFD23F", "Every passenger got off at their stop.",
+                          [("Next", "NextButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
+                           ("Home", "HomeButtonPressed", 200, "#34495E")]),
+            result_screen("failScreen", "GameFailScreen", "Level failed", "#FF5533", "The trip is over. Try again?",
+                          [("Restart", "RestartButtonPressed", -110, "#E67E22"), ("Home", "HomeButtonPressed", 110, "#34495E")]),
+        ],
+    }
+
+
 def main():
     with open(MAP) as f:
         m = json.load(f)
@@ -258,6 +299,10 @@ def main():
             {"id": "tpcCam", "name": "ThirdPersonCamera", "tag": "MainCamera",
              "components": [{"type": "Camera"}, {"type": "ThirdPersonCamera", "target": "avatar", "camera": "tpcCam", "maxDistance": 6, "groundedCheckOffset": -0.3}]},
             hud(),
+            screens(),
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            {"id": "screensHandler", "name": "GameplayScreensHandler",
+             "components": [{"type": "GameplayScreensHandler", "PauseScreen": "pauseScreen", "GCScreen": "completeScreen", "GFScreen": "failScreen"}]},
             {"id": "hub", "name": "GameplayController",
              "components": [
                  {"type": "GameplayController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",

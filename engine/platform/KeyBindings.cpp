@@ -35,8 +35,9 @@ KeyBindings KeyBindings::Defaults() {
         {"Hazards", {"Z"}, {}},
         {"Engine", {"I"}, {"guide"}},
         {"Camera", {"C"}, {"rightstick"}},
-        {"Reset", {"R"}, {"back"}},
-        {"Back", {"Escape"}, {"b", "start"}},
+        {"Reset", {"R"}, {"leftstick"}},
+        {"Pause", {"P"}, {"start"}},
+        {"Back", {"Escape"}, {"b"}},
         {"Screenshot", {"F"}, {}},
         {"Fullscreen", {"F11"}, {}},
     }};

@@ -4,6 +4,7 @@
 #include "gameplay/BlackOutController.h"
 #include "gameplay/CoinsDiamondsDisplayCount.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/GameplayScreensHandler.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/MapController.h"
 #include "gameplay/Timer.h"
@@ -16,6 +17,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<CoinsDiamondsDisplayCount>("CoinsDiamondsDisplayCount");
     types.Add<BlackOutController>("BlackOutController");
     types.Add<GameplayController>("GameplayController");
+    types.Add<GameplayScreensHandler>("GameplayScreensHandler");
     types.Add<MapController>("MapController");
 }
 

@@ -27,7 +27,7 @@ TEST_F(InputTest, DefaultBindingsCoverTheDrivingKeys) {
     };
     const Case cases[] = {{"Space", {"Brake"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
                           {"Z", {"Hazards"}},         {"I", {"Engine"}},                 {"C", {"Camera"}},     {"R", {"Reset"}},
-                          {"Escape", {"Back"}},       {"F", {"Screenshot"}},             {"w", {"Up"}},         {"Left", {"Left"}}};
+                          {"Escape", {"Back"}},       {"P", {"Pause"}},                 {"F", {"Screenshot"}},             {"w", {"Up"}},         {"Left", {"Left"}}};
     for (const Case& c : cases) EXPECT_EQ(b.ActionsForKey(c.key), c.actions) << c.key;
     EXPECT_TRUE(b.ActionsForKey("F12").empty());
 }
