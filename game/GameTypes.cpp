@@ -13,6 +13,7 @@
 #include "hud/HudTypes.h"
 #include "menus/MenusTypes.h"
 #include "passengers/PassengersTypes.h"
+#include "services/ServicesTypes.h"
 #include "render/RenderTypes.h"
 #include "roads/RoadsTypes.h"
 #include "sky/SkyTypes.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterAvatarTypes(types);
     RegisterPassengersTypes(types);
     RegisterMenusTypes(types);
+    RegisterServicesTypes(types);
     types.Add<Autopilot>("Autopilot");
 }
 

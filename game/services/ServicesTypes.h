@@ -1,0 +1,9 @@
+#pragma once
+
+namespace busline {
+
+class TypeRegistry;
+
+void RegisterServicesTypes(TypeRegistry& types);
+
+}  // namespace busline
