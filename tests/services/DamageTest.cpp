@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "bodies/Collision.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "gameplay/GameplayController.h"
+#include "gameplay/GameplayScreensHandler.h"
+#include "gameplay/GameplayTypes.h"
+#include "gameplay/InfoDisplay.h"
+#include "services/DamageController.h"
+#include "services/ServicesTypes.h"
+#include "services/VehicleCollisionDetection.h"
+#include "ui/Slider.h"
+#include "ui/UiTypes.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A hub with a full damage gauge (0..100) and warning panel, the trip
+// display, the failed screen, and a bus that takes the knocks.
+class DamageTest : public ::testing::Test {
+protected:
+    DamageTest() {
+        RegisterUiTypes(engine.types());
+        RegisterGameplayTypes(engine.types());
+        RegisterServicesTypes(engine.types());
+        gauge = &engine.world().Create("Damage").AddComponent<Slider>();
+        gauge->minValue = 0.0f;
+        gauge->maxValue = 100.0f;
+        gauge->setValue(100.0f);
+        warning = &engine.world().Create("MaintenanceWarning");
+        warning->SetActive(false);
+        failed = &engine.world().Create("GameFailScreen");
+        engine.world().Create("Screens").AddComponent<GameplayScreensHandler>();
+        info = &engine.world().Create("Info").AddComponent<InfoDisplay>();
+        hub = &engine.world().Create("Hub").AddComponent<GameplayController>();
+        hub->Damage = gauge;
+        hub->MaintenanceWarningObj = warning;
+        GameObject& bus = engine.world().Create("Bus");
+        damage = &bus.AddComponent<DamageController>();
+        contacts = &bus.AddComponent<VehicleCollisionDetection>();
+        wall = &engine.world().Create("Wall");
+        ground = &engine.world().Create("Ground");
+        ground->setTag("GroundCollider");
+        Run(0.1f);
+        info->XpValue = 100;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.Tick(kFrame);
+    }
+    void Hit(GameObject& other) {
+        Collision c;
+        c.gameObject = &other;
+        damage->OnCollisionEnter(c);
+        contacts->OnCollisionEnter(c);
+    }
+    void Leave(GameObject& other) {
+        Collision c;
+        c.gameObject = &other;
+        contacts->OnCollisionExit(c);
+    }
+
+    Engine engine{EngineConfig{.echoLog = false}};
+    Slider* gauge = nullptr;
+    GameObject *warning = nullptr, *failed = nullptr, *wall = nullptr, *ground = nullptr;
+    InfoDisplay* info = nullptr;
+    GameplayController* hub = nullptr;
+    DamageController* damage = nullptr;
+    VehicleCollisionDetection* contacts = nullptr;
+};
+
+TEST_F(DamageTest, ConditionAbsorbsKnocksUntilOneIsTooMuch) {
+    struct Case {
+        float before, damageValue, after;
+        bool fails;
+    };
+    for (const Case& c : {Case{100.0f, 10.0f, 90.0f, false}, Case{10.0f, 10.0f, 0.0f, false}, Case{0.0f, 10.0f, 0.0f, true},
+                          Case{10.0f, 15.0f, 10.0f, true}}) {
+        failed->SetActive(false);
+        gauge->setValue(c.before);
+        damage->DamageValue = c.damageValue;
+        Hit(*wall);
+        EXPECT_FLOAT_EQ(gauge->value(), c.after) << c.before << " - " << c.damageValue;
+        EXPECT_EQ(failed->activeSelf(), c.fails) << c.before << " - " << c.damageValue;
+    }
+    EXPECT_TRUE(engine.log().Contains("your car has damaged"));
+}
+
+TEST_F(DamageTest, TheMaintenanceWarningShowsBelowFortyAndOnceDismissedStaysAway) {
+    gauge->setValue(50.0f);
+    Hit(*wall);
+    EXPECT_FALSE(warning->activeSelf()) << "exactly 40";
+    gauge->setValue(49.9f);
+    Hit(*wall);
+    EXPECT_TRUE(warning->activeSelf());
+    hub->Ok_MaintenanceClick();
+    Run(0.1f);
+    gauge->setValue(100.0f);
+    for (int i = 0; i < 8; ++i) Hit(*wall);
+    EXPECT_FALSE(hub->MaintenanceWarningObj);
+}
+
+TEST_F(DamageTest, AContactCostsXpOnceUntilItHasBeenOverForASecondAndAHalf) {
+    struct Case {
+        float gapSeconds;
+        int xpAfterTwoContacts;
+    };
+    for (const Case& c : {Case{1.0f, 90}, Case{2.0f, 80}}) {
+        info->XpValue = 100;
+        Run(2.0f);  // re-armed from any earlier case
+        Hit(*wall);
+        Leave(*wall);
+        Run(c.gapSeconds);
+        Hit(*wall);
+        Leave(*wall);
+        EXPECT_EQ(info->XpValue, c.xpAfterTwoContacts) << c.gapSeconds << " s apart";
+    }
+    info->XpValue = 5;
+    Run(2.0f);
+    Hit(*wall);
+    EXPECT_EQ(info->XpValue, 0) << "XP never goes negative";
+}
+
+TEST_F(DamageTest, GameOverGroundFailsTheLevelAfterAMomentEvenWhenDisarmed) {
+    Hit(*wall);  // disarms the XP penalty
+    info->XpValue = 70;
+    Hit(*ground);
+    EXPECT_EQ(info->XpValue, 0) << "zeroed without the contact penalty first";
+    Run(1.0f);
+    EXPECT_FALSE(failed->activeSelf());
+    Run(0.3f);
+    EXPECT_TRUE(failed->activeSelf());
+}
+
+}  // namespace
+}  // namespace busline::test
