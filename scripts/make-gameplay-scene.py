@@ -248,6 +248,17 @@ def result_screen(obj_id, name, title, title_color, message, buttons):
                                       + [screen_button(label, op, x, color) for label, op, x, color in buttons]}]}
 
 
+def warning_panel(obj_id, name, message, text_color, color, ok_op, y):
+    full = rect((0, 0), (1, 1), size=(0, 0))
+    return {"id": obj_id, "name": name, "active": False,
+            "components": [rect((0.5, 1), (0.5, 1), (0, y), (620, 150)), {"type": "Image", "sprite": "builtin:rounded", "color": color}],
+            "children": [{"name": "Message", "components": [rect((0, 0.45), (1, 1), (0, 0), (0, 0)), text(message, 24, text_color)]},
+                         {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 38), (140, 50)),
+                                                       {"type": "Image", "sprite": "builtin:rounded", "color": "#E67E22"},
+                                                       button("hub", ok_op)],
+                          "children": [{"name": "Label", "components": [full, text("OK", 24)]}]}]}
+
+
 def screens():
     """The pause and result screens over the driving screen, and the pause button."""
     full = rect((0, 0), (1, 1), size=(0, 0))
@@ -265,14 +276,11 @@ def screens():
             result_screen("completeScreen", "GameCompleteScreen", "Level complete!", "#FFD23F", "Every passenger got off at their stop.",
                           [("Next", "NextButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
                            ("Home", "HomeButtonPressed", 200, "#34495E")]),
-            {"id": "fuelWarning", "name": "FuelWarning", "active": False,
-             "components": [rect((0.5, 1), (0.5, 1), (0, -200), (560, 150)), {"type": "Image", "sprite": "builtin:rounded", "color": "#4A3412EE"}],
-             "children": [{"name": "Message", "components": [rect((0, 0.45), (1, 1), (0, 0), (0, 0)),
-                                                             text("Fuel is below half. Fill up at a fuel station.", 24, "#FFD23F")]},
-                          {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 38), (140, 50)),
-                                                        {"type": "Image", "sprite": "builtin:rounded", "color": "#E67E22"},
-                                                        button("hub", "Ok_FuelClick")],
-                           "children": [{"name": "Label", "components": [full, text("OK", 24)]}]}]},
+            warning_panel("fuelWarning", "FuelWarning", "Fuel is below half. Fill up at a fuel station.", "#FFD23F", "#4A3412EE", "Ok_FuelClick", -200),
+            warning_panel("maintenanceWarning", "MaintenanceWarning", "The bus is badly worn. Have it repaired at the garage.", "#FF8866",
+                          "#4A1A12EE", "Ok_MaintenanceClick", -370),
+            warning_panel("restWarning", "RestWarning", "The passengers are getting restless. Take a break at the rest area.", "#88CCFF",
+                          "#12304AEE", "Ok_RestClick", -540),
             result_screen("failScreen", "GameFailScreen", "Level failed", "#FF5533", "The trip is over. Try again?",
                           [("Restart", "RestartButtonPressed", -110, "#E67E22"), ("Home", "HomeButtonPressed", 110, "#34495E")]),
         ],
@@ -316,7 +324,8 @@ def main():
                  {"type": "GameplayController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",
                   "GameplayCanvas": "canvas", "CoinsSlot": "coinsSlot", "MainCam": "mainCam", "ObjectiveController": "objective", "TimesUpScreen": "timesUp",
                   "coins": "hub", "BlackOut": "blackOut", "info": "hub", "Damage": "damage", "Fuel": "fuel", "MoodSwings": "mood",
-                  "MoodIcon": "feelings", "FuelWarningObj": "fuelWarning", "Engine": "engineButton", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
+                  "MoodIcon": "feelings", "FuelWarningObj": "fuelWarning",
+                  "MaintenanceWarningObj": "maintenanceWarning", "RestWarningObj": "restWarning", "Engine": "engineButton", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
                   "Vehicle_Controls": "vehicleControls", "TpcControls": "tpcControls", "ThirdPersonController": "avatar",
                   "ThirdPersonCamera": "tpcCam", "MiniMap": "minimap", "AlertDialog": "alert", "WarningText": "warningText",
                   "groundMaterials": ["builtin:default", "builtin:default", "builtin:unlit"]},
