@@ -1,21 +1,36 @@
-// Cost of one frame of a town scene (~500 mesh renderers plus a HUD):
-// reading the world, and reading plus submitting the GL commands (no
-// glFinish, so GPU time is excluded), at each quality level.
-// BUSLINE_GFX_SHOT=<file.png> also saves what the scene looks like.
+// Cost of one frame at each quality level, in two worlds drawn through the
+// same window: the real gameplay scene (the autopilot has driven the bus to
+// the first stop and is boarding passengers) and a synthetic town of ~600
+// mesh renderers under a small HUD.
+//  - Gather: reading the world into the frame's draw lists, CPU only.
+//  - Draw: gather plus submitting every GL command, without waiting for the
+//    GPU (no glFinish; the swap is not timed either).
+//  - DrawFinished: the same followed by glFinish, so the GPU's share shows
+//    apart (here the GPU is Mesa's software rasteriser on the same cores).
+// Counters: scene draw calls and triangles, the shadow pass's apart, UI draws.
+// BUSLINE_GFX_SHOT=<prefix> also saves <prefix>-gameplay-<level>.png, the
+// gameplay frame in fog, rain, a lightning flash and at night, and <prefix>-town.png.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "gfx/WindowApp.h"
 #include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/Light.h"
+#include "render/LightningEffect.h"
 #include "render/MeshRenderer.h"
 #include "render/QualitySettings.h"
+#include "render/RainEffect.h"
+#include "render/RenderSettings.h"
 #include "render/RenderTypes.h"
 #include "sky/Sky.h"
 #include "ui/Canvas.h"
@@ -27,9 +42,10 @@ using namespace busline;
 
 namespace {
 
+constexpr float kFrame = 1.0f / 60.0f;
+
 struct Town {
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<WindowApp> app;
     int renderers = 0;
 };
 
@@ -44,7 +60,7 @@ void Add(Town& t, const char* mesh, Vec3 position, Vec3 scale, Color color, floa
     ++t.renderers;
 }
 
-void BuildScene(Town& t) {
+void BuildTown(Town& t) {
     World& w = t.engine->world();
     GameObject& cam = w.Create("Camera");
     cam.setTag("MainCamera");
@@ -90,68 +106,175 @@ void BuildScene(Town& t) {
     }
 }
 
-Town& SharedTown() {
-    static Town town = [] {
+// Loads the gameplay scene and lets the autopilot play until it boards at the first stop.
+std::unique_ptr<Engine> PlayGameplay() {
+    auto engine = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+    RegisterGameTypes(engine->types());
+    if (!engine->scenes().LoadSceneNow("Gameplay")) {
+        std::fprintf(stderr, "bench_gfx: the Gameplay scene did not load\n");
+        std::exit(1);
+    }
+    for (Sky* sky : engine->world().FindObjectsOfType<Sky>(true)) sky->timeOfDay = 15.0f;
+    GameObject& driver = engine->world().Create("Autopilot");
+    engine->world().DontDestroyOnLoad(driver);
+    driver.AddComponent<Autopilot>();
+    for (int i = 0; i < int(45.0f / kFrame); ++i) engine->Tick(kFrame);
+    return engine;
+}
+
+// One window for both worlds: the renderer draws whichever engine it is handed.
+struct Bench {
+    Town town;
+    std::unique_ptr<Engine> gameplay;
+    std::unique_ptr<WindowApp> app;
+    Vec2 size{0.0f};
+};
+
+Bench& Shared() {
+    static Bench bench = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Town t;
-        t.engine = std::make_unique<Engine>(EngineConfig{.echoLog = false});
-        InstallRenderState(*t.engine);
-        t.app = std::make_unique<WindowApp>();
+        Bench b;
+        b.town.engine = std::make_unique<Engine>(EngineConfig{.echoLog = false});
+        InstallRenderState(*b.town.engine);
+        b.app = std::make_unique<WindowApp>();
         WindowAppOptions options;
         options.window.width = 1280;
         options.window.height = 720;
         options.window.hidden = true;
-        if (!t.app->Open(*t.engine, options)) {
-            std::fprintf(stderr, "bench_gfx: no GL context: %s\n", t.app->lastError().c_str());
+        if (!b.app->Open(*b.town.engine, options)) {
+            std::fprintf(stderr, "bench_gfx: no GL context: %s\n", b.app->lastError().c_str());
             std::exit(1);
         }
-        BuildScene(t);
-        return t;
+        BuildTown(b.town);
+        b.gameplay = PlayGameplay();
+        b.size = b.app->drawableSize();
+        return b;
     }();
-    return town;
+    return bench;
 }
 
-// Reading the world into a frame's draw list only.
-void BM_GatherScene(benchmark::State& state) {
-    Town& t = SharedTown();
-    const Vec2 size = t.app->drawableSize();
-    std::size_t items = 0;
-    for (auto _ : state) items = t.app->renderer().Gather(*t.engine, size).opaque.size();
-    state.counters["renderers"] = t.renderers;
+void Report(benchmark::State& state, Engine& engine, const FrameStats& stats) {
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["shadowDraws"] = stats.shadowDrawCalls;
+    state.counters["shadowTris"] = static_cast<double>(stats.shadowTriangles);
+    state.counters["uiDraws"] = stats.uiDrawCalls;
+    state.SetLabel(QualitySettings::Of(engine).current().name);
+}
+
+void SetLevel(Engine& engine, benchmark::State& state) { QualitySettings::Of(engine).SetQualityLevel(static_cast<int>(state.range(0))); }
+
+void Gather(benchmark::State& state, Engine& engine) {
+    Bench& b = Shared();
+    SetLevel(engine, state);
+    std::size_t items = 0, casters = 0;
+    for (auto _ : state) {
+        const FrameScene& s = b.app->renderer().Gather(engine, b.size);
+        items = s.opaque.size() + s.transparent.size();
+        casters = s.casters.size();
+    }
     state.counters["visible"] = static_cast<double>(items);
+    state.counters["casters"] = static_cast<double>(casters);
+    state.SetLabel(QualitySettings::Of(engine).current().name);
 }
-BENCHMARK(BM_GatherScene)->Unit(benchmark::kMicrosecond);
 
-// Gather plus GL submission; the swap (where the driver catches up) is not timed.
-void BM_DrawFrame(benchmark::State& state) {
-    Town& t = SharedTown();
-    QualitySettings::Of(*t.engine).SetQualityLevel(static_cast<int>(state.range(0)));
-    const Vec2 size = t.app->drawableSize();
-    t.app->Frame(*t.engine);  // warm caches: meshes, glyphs
+void Draw(benchmark::State& state, Engine& engine, bool finish) {
+    Bench& b = Shared();
+    SetLevel(engine, state);
+    b.app->renderer().Draw(engine, b.size);  // warm caches: meshes, glyphs, the shadow map
+    glFinish();
     FrameStats stats;
     for (auto _ : state) {
-        stats = t.app->renderer().Draw(*t.engine, size);
+        stats = b.app->renderer().Draw(engine, b.size);
+        if (finish) glFinish();
         state.PauseTiming();
-        t.app->window().Swap();
+        if (!finish) glFinish();  // the GPU's backlog is not this frame's submit cost
+        b.app->window().Swap();
         state.ResumeTiming();
     }
-    state.counters["renderers"] = t.renderers;
-    state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["uiDrawCalls"] = stats.uiDrawCalls;
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
-    state.SetLabel(QualitySettings::Of(*t.engine).current().name);
+    Report(state, engine, stats);
 }
-BENCHMARK(BM_DrawFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_GameplayGather(benchmark::State& state) { Gather(state, *Shared().gameplay); }
+void BM_GameplayDraw(benchmark::State& state) { Draw(state, *Shared().gameplay, false); }
+void BM_GameplayDrawFinished(benchmark::State& state) { Draw(state, *Shared().gameplay, true); }
+
+// The gameplay frame in heavy rain (High).
+void BM_GameplayDrawRain(benchmark::State& state) {
+    Engine& engine = *Shared().gameplay;
+    GameObject& rain = engine.world().Create("BenchRain");
+    rain.AddComponent<RainEffect>();
+    Draw(state, engine, state.range(1) != 0);
+    engine.world().DestroyImmediate(rain);
+}
+
+void BM_TownGather(benchmark::State& state) {
+    Gather(state, *Shared().town.engine);
+    state.counters["renderers"] = Shared().town.renderers;
+}
+void BM_TownDraw(benchmark::State& state) {
+    Draw(state, *Shared().town.engine, false);
+    state.counters["renderers"] = Shared().town.renderers;
+}
+
+BENCHMARK(BM_GameplayGather)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayDrawFinished)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayDrawRain)->Args({2, 0})->Args({2, 1})->ArgNames({"level", "finish"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownGather)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The gameplay frame as each quality level draws it, then High in the
+// weathers the game can set: fog, rain with fog and a lightning flash, night.
+void SaveShots(Bench& b, const std::string& prefix) {
+    Engine& engine = *b.gameplay;
+    QualitySettings& quality = QualitySettings::Of(engine);
+    auto shoot = [&](const std::string& name) {
+        b.app->renderer().Draw(engine, b.size);
+        b.app->SaveScreenshot(engine, prefix + "-gameplay-" + name + ".png");
+    };
+    for (int level = 0; level < 3; ++level) {
+        quality.SetQualityLevel(level);
+        shoot(quality.current().name);
+    }
+    Sky* sky = engine.world().FindObjectOfType<Sky>();
+    RenderSettings& settings = RenderSettings::Of(engine);
+    const bool fogWas = settings.fog;
+    const float sunWas = sky ? sky->sunIntensity : 1.0f;
+    settings.fog = true;
+    settings.fogMode = FogMode::Exponential;
+    settings.fogDensity = 0.0092f;
+    if (sky) sky->sunIntensity = 0.15f;
+    shoot("fog");
+    GameObject& storm = engine.world().Create("BenchStorm");
+    storm.AddComponent<RainEffect>();
+    auto& bolt = storm.AddComponent<LightningEffect>();
+    settings.fogDensity = 0.009f;
+    shoot("rain");
+    bolt.Flash();
+    shoot("lightning");
+    engine.world().DestroyImmediate(storm);
+    settings.fog = fogWas;
+    if (sky) {
+        sky->sunIntensity = sunWas;
+        sky->timeOfDay = 21.0f;
+        engine.Tick(kFrame);  // lamps and lit windows follow the hour in their updates
+        shoot("night");
+        sky->timeOfDay = 15.0f;
+    }
+    b.app->SaveScreenshot(*b.town.engine, prefix + "-town.png");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Town& t = SharedTown();
-    std::printf("GL: %s\n", t.app->window().glDescription().c_str());
-    if (const char* shot = std::getenv("BUSLINE_GFX_SHOT")) t.app->SaveScreenshot(*t.engine, shot);
+    Bench& b = Shared();
+    std::printf("GL renderer: %s\n", b.app->window().glDescription().c_str());
+    std::printf("GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (const char* shot = std::getenv("BUSLINE_GFX_SHOT")) SaveShots(b, shot);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    t.app.reset();
+    b.app.reset();
     return 0;
 }

@@ -11,17 +11,21 @@ namespace busline {
 class Engine;
 
 struct FrameStats {
-    int drawCalls = 0;  // scene and sky
+    int drawCalls = 0;  // scene: meshes, sky and rain
     std::size_t triangles = 0;
+    int shadowDrawCalls = 0;  // the sun's shadow pass, apart
+    std::size_t shadowTriangles = 0;
     int uiDrawCalls = 0;
 };
 
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Draws the world's current state into the bound framebuffer: the sky
-// backdrop, every visible MeshRenderer lit by the sun and the nearest point
-// and spot lights with fog, then the UI. Needs a current GL context for its
-// whole life. Shadows are not drawn yet at any quality level.
+// Draws the world's current state into the bound framebuffer: the sun's
+// shadow map (as the quality level says), every visible MeshRenderer lit by
+// the sun, the ambient and the most useful point and spot lights with fog,
+// the sky backdrop behind them, transparent meshes, rain, then the UI. The
+// quality level and the weather are read every frame, so changes show on the
+// next one. Needs a current GL context for its whole life.
 class Renderer {
 public:
     Renderer();

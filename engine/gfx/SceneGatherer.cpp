@@ -7,16 +7,39 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "gfx/SceneUniforms.h"
+#include "gfx/ShadowFrustum.h"
 #include "render/Camera.h"
 #include "render/Light.h"
+#include "render/LightningEffect.h"
 #include "render/MeshRenderer.h"
 #include "render/MeshStore.h"
+#include "render/QualitySettings.h"
+#include "render/RainEffect.h"
 #include "render/RenderSettings.h"
 #include "sky/Sky.h"
 
 namespace busline {
 namespace {
+// Clear days run the Sky's peak sun at 0.7 and more; weather dims it below.
+constexpr float kClearSunIntensity = 0.6f;
+
+// The Sky's sun was tuned for light added up in display values; added in
+// linear light it needs a little more to stand out from the sky's ambient,
+// or shadows come out faint.
+constexpr float kSkySunScale = 1.25f;
+
+// Linear light of a moonlit night, and the least ambient a night gets.
+constexpr Vec3 kMoonlight{0.06f, 0.075f, 0.12f};
+constexpr Vec3 kNightAmbientFloor{0.006f, 0.008f, 0.014f};
+
+float SmoothStep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Linear(const Color& c) { return LinearColor(Rgb(c)); }
 
 // Frustum planes (inward normals) of a view-projection matrix.
 std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
@@ -45,6 +68,64 @@ int FogModeOf(const RenderSettings& s) {
     }
     return 0;
 }
+
+// Weather greys a colour toward its own brightness, a little darker.
+Vec3 Greyed(const Vec3& c, float overcast) {
+    const float grey = glm::dot(c, Vec3(0.3f, 0.55f, 0.15f));
+    return glm::mix(c, Vec3(grey * 0.8f), overcast * 0.85f);
+}
+
+float Wrapped(double travelled, float period) {
+    return period > 0.0f ? static_cast<float>(std::fmod(travelled, static_cast<double>(period))) : 0.0f;
+}
+
+RainView RainOf(const RainEffect& rain, double time, float qualityShare) {
+    const float intensity = std::clamp(rain.intensity, 0.0f, 1.0f);
+    RainView r;
+    r.active = true;
+    r.drops = static_cast<int>(std::lround(float(RainView::kMaxDrops) * intensity * std::clamp(qualityShare, 0.0f, 1.0f)));
+    r.radius = std::max(rain.radius, 1.0f);
+    r.height = std::max(rain.height, 1.0f);
+    r.streakLength = std::max(rain.streakLength, 0.0f);
+    r.velocity = rain.dropVelocity();
+    r.color = rain.color;
+    r.color.a *= 0.5f + 0.5f * intensity;
+    const Vec3 v = r.velocity;
+    r.travel = {Wrapped(v.x * time, 2.0f * r.radius), Wrapped(v.y * time, r.height), Wrapped(v.z * time, 2.0f * r.radius)};
+    return r;
+}
+
+// Only what stands in the column of sunlight through the covered sphere can
+// shade it; the corners of the square shadow box are left out.
+bool CastsIntoView(const SunShadow& shadow, const Vec3& towardSun, Vec3 center, float radius) {
+    const Vec3 d = center - shadow.center;
+    const Vec3 across = d - towardSun * glm::dot(d, towardSun);
+    const float reach = shadow.radius + radius;
+    return glm::dot(across, across) <= reach * reach;
+}
+
+// Sun, moon, ambient and fog of the Sky's hour.
+void LightFromSky(const Sky& sky, const SkyLighting& lighting, FrameScene& out) {
+    out.towardSun = glm::normalize(lighting.towardSun);
+    out.sunColor = lighting.sunElevation > 0.0f ? Linear(lighting.sunColor) * (lighting.sunIntensity * kSkySunScale) : Vec3(0.0f);
+    // Night keeps enough light to read the street by: a floor under the
+    // ambient and a moon opposite the sun.
+    out.ambient = glm::max(Linear(lighting.ambientColor), kNightAmbientFloor);
+    out.towardMoon = -out.towardSun;
+    const float night = 1.0f - SmoothStep(-0.18f, 0.02f, out.towardSun.y);
+    out.moonColor = kMoonlight * night * std::clamp(out.towardMoon.y * 4.0f, 0.0f, 1.0f);
+    out.fogColor = Linear(lighting.fogColor);
+    // A peak sun dimmed below a clear day's is the weather's doing: cloud it over.
+    out.overcast = std::clamp((kClearSunIntensity - sky.sunIntensity) / 0.4f, 0.0f, 1.0f);
+}
+
+template <class T>
+const T* FirstActive(const World& world) {
+    for (const T* t : world.FindObjectsOfType<T>()) {
+        if (t->enabled()) return t;
+    }
+    return nullptr;
+}
 }  // namespace
 
 Camera* SceneGatherer::ChooseCamera(const World& world) {
@@ -59,93 +140,158 @@ void SceneGatherer::Gather(Engine& engine, Vec2 viewportSize, FrameScene& out) {
     out.lights.clear();
     out.opaque.clear();
     out.transparent.clear();
+    out.casters.clear();
+    out.shadow = {};
     const World& world = engine.world();
     Camera* camera = ChooseCamera(world);
     out.hasCamera = camera != nullptr;
+    const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
     if (camera) {
-        const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
         out.view = camera->worldToCameraMatrix();
         out.projection = camera->projectionMatrix(aspect);
         out.cameraPosition = camera->transform().position();
         out.drawSky = camera->clearFlags == CameraClearFlags::Skybox;
         out.clearColor = camera->backgroundColor;
     }
-    GatherLighting(engine, out);
-    GatherLights(world, out);
-    if (camera) GatherRenderers(engine, out);
+    const bool sunCasts = GatherLighting(engine, out);
+    GatherWeather(engine, out);
+    GatherLights(engine, out);
+    if (!camera) return;
+    if (sunCasts) FitShadow(engine, *camera, aspect, out);
+    GatherRenderers(engine, out);
 }
 
-void SceneGatherer::GatherLighting(Engine& engine, FrameScene& out) {
-    const RenderSettings& settings = RenderSettings::Of(engine);
+bool SceneGatherer::GatherLighting(Engine& engine, FrameScene& out) {
+    RenderSettings& settings = RenderSettings::Of(engine);
     out.fogMode = FogModeOf(settings);
     out.fogParams = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
-    out.fogColor = Rgb(settings.fogColor);
-    out.ambient = Rgb(settings.ambientLight);
+    out.fogColor = Linear(settings.fogColor);
+    out.ambient = Linear(settings.ambientLight);
+    out.skyRotation = settings.skyboxMaterial(engine).GetFloat("_Rotation");
+    out.overcast = 0.0f;
+    out.moonColor = Vec3(0.0f);
 
-    const Sky* sky = engine.world().FindObjectOfType<Sky>();
-    if (sky && !sky->enabled()) sky = nullptr;
+    const Sky* sky = FirstActive<Sky>(engine.world());
     const SkyLighting lighting = sky ? sky->lighting() : EvaluateSky(12.0f);
-    out.skyTop = Rgb(lighting.skyTopColor);
-    out.skyHorizon = Rgb(lighting.skyHorizonColor);
+    out.skyTop = Linear(lighting.skyTopColor);
+    out.skyHorizon = Linear(lighting.skyHorizonColor);
     if (sky) {
-        out.towardSun = glm::normalize(lighting.towardSun);
-        out.sunColor = lighting.sunElevation > 0.0f ? Rgb(lighting.sunColor) * lighting.sunIntensity : Vec3(0.0f);
-        out.ambient = Rgb(lighting.ambientColor);
-        out.fogColor = Rgb(lighting.fogColor);
-        return;
+        LightFromSky(*sky, lighting, out);
+        return true;
     }
     out.sunColor = Vec3(0.0f);
     for (const Light* light : engine.world().FindObjectsOfType<Light>()) {
         if (!light->enabled() || light->type != LightType::Directional) continue;
         // A light shines along its +Z; the shader wants the way back to it.
         out.towardSun = -glm::normalize(light->transform().forward());
-        out.sunColor = Rgb(light->color) * light->intensity;
-        return;
+        out.sunColor = Linear(light->color) * light->intensity;
+        return light->shadows;
     }
+    return false;
 }
 
-void SceneGatherer::GatherLights(const World& world, FrameScene& out) {
-    for (const Light* light : world.FindObjectsOfType<Light>()) {
+void SceneGatherer::GatherWeather(Engine& engine, FrameScene& out) {
+    const World& world = engine.world();
+    out.rain = {};
+    out.wetness = 0.0f;
+    const RainEffect* rain = FirstActive<RainEffect>(world);
+    if (rain && rain->intensity > 0.0f && out.hasCamera) {
+        out.rain = RainOf(*rain, engine.clock().time(), QualitySettings::Of(engine).rainDensity());
+        out.wetness = std::clamp(rain->intensity, 0.0f, 1.0f);
+        out.overcast = std::max(out.overcast, 0.7f * out.wetness);
+    }
+    out.skyTop = Greyed(out.skyTop, out.overcast);
+    out.skyHorizon = Greyed(out.skyHorizon, out.overcast);
+    out.fogColor = Greyed(out.fogColor, out.overcast);
+    out.cloudCover = 0.3f + 0.7f * out.overcast;
+    out.moonColor *= 1.0f - 0.8f * out.overcast;
+
+    out.flash = Vec3(0.0f);
+    for (const LightningEffect* bolt : world.FindObjectsOfType<LightningEffect>()) {
+        const float level = bolt->flashLevel();  // zero unless active, enabled and lit
+        if (level > 0.0f) out.flash = glm::max(out.flash, Linear(bolt->color) * bolt->brightness * level);
+    }
+    // The sky lights faces looking up more than the ground bounces back at
+    // faces looking down; on a side face they average to the authored ambient.
+    out.ambientSky = out.ambient * 1.2f + out.flash;
+    out.ambientGround = out.ambient * Vec3(0.8f, 0.76f, 0.68f) + out.flash * 0.4f;
+}
+
+void SceneGatherer::GatherLights(Engine& engine, FrameScene& out) {
+    const std::array<Vec4, 6> planes = FrustumPlanes(out.projection * out.view);
+    for (const Light* light : engine.world().FindObjectsOfType<Light>()) {
         if (!light->enabled() || light->type == LightType::Directional || light->intensity <= 0.0f) continue;
         SceneLight l;
         l.position = light->transform().position();
-        l.color = Rgb(light->color) * light->intensity;
+        l.color = Linear(light->color) * light->intensity;
         l.range = std::max(light->range, 0.01f);
+        // A light whose reach is out of view lights nothing on screen.
+        if (out.hasCamera && !SphereVisible(planes, l.position, l.range)) continue;
         if (light->type == LightType::Spot) {
             l.direction = glm::normalize(light->transform().forward());
             l.cosHalfAngle = std::cos(glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f));
         }
         out.lights.push_back(l);
     }
+    // The lights whose reach comes nearest the camera matter most: a long
+    // headlight beam ahead beats a small lamp close by.
     const Vec3 eye = out.cameraPosition;
-    auto nearer = [&](const SceneLight& a, const SceneLight& b) { return glm::distance(a.position, eye) < glm::distance(b.position, eye); };
-    if (out.lights.size() > kMaxLights) {
-        std::partial_sort(out.lights.begin(), out.lights.begin() + kMaxLights, out.lights.end(), nearer);
-        out.lights.resize(kMaxLights);
+    auto gap = [&](const SceneLight& l) { return glm::distance(l.position, eye) - l.range; };
+    const auto keep = std::min<std::size_t>(kMaxLights, static_cast<std::size_t>(std::max(QualitySettings::Of(engine).pixelLightCount(), 0)));
+    if (out.lights.size() > keep) {
+        std::partial_sort(out.lights.begin(), out.lights.begin() + static_cast<std::ptrdiff_t>(keep), out.lights.end(),
+                          [&](const SceneLight& a, const SceneLight& b) { return gap(a) < gap(b); });
+        out.lights.resize(keep);
     }
+}
+
+void SceneGatherer::FitShadow(Engine& engine, const Camera& camera, float aspect, FrameScene& out) {
+    const QualitySettings& quality = QualitySettings::Of(engine);
+    SunShadow& shadow = out.shadow;
+    if (quality.shadows() == ShadowQuality::Disable || quality.shadowResolution() <= 0 || quality.shadowDistance() <= 0.0f) return;
+    shadow.resolution = quality.shadowResolution();
+    // No sun, or one on the horizon: nothing worth a shadow pass.
+    if (out.towardSun.y < 0.02f || glm::dot(out.sunColor, Vec3(1.0f)) < 0.003f) return;
+    shadow.enabled = true;
+    shadow.soft = quality.softShadows();
+    shadow.distance = std::min(quality.shadowDistance(), camera.farClipPlane);
+    const ShadowFrustum::Lens lens{out.cameraPosition, camera.transform().forward(), camera.fieldOfView, aspect};
+    const ShadowFrustum fit = ShadowFrustum::Fit(lens, out.towardSun, shadow.distance, shadow.resolution);
+    shadow.viewProjection = fit.viewProjection;
+    shadow.texelSize = fit.texelSize;
+    shadow.center = fit.center;
+    shadow.radius = fit.radius;
 }
 
 void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
     const auto planes = FrustumPlanes(out.projection * out.view);
+    const auto shadowPlanes = FrustumPlanes(out.shadow.viewProjection);
     const MeshStore* store = engine.system<MeshStore>();
     for (const MeshRenderer* r : engine.world().FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled()) continue;
         const Material& material = r->currentMaterial();
         if (material.shader == "Skybox") continue;
-        DrawItem item;
-        item.model = r->transform().localToWorldMatrix();
-        Vec3 center = Vec3(item.model[3]);
-        float radius = BoundingRadius(item.model);
+        const Mat4 model = r->transform().localToWorldMatrix();
+        Vec3 center = Vec3(model[3]);
+        float radius = BoundingRadius(model);
         if (const MeshStore::Entry* made = store ? store->Find(r->mesh) : nullptr) {
-            center = Vec3(item.model * Vec4(made->boundsCenter, 1.0f));
+            center = Vec3(model * Vec4(made->boundsCenter, 1.0f));
             radius *= made->boundsRadius;
         }
+        const bool transparent = material.shader == "Transparent" || material.color.a < 0.999f;
+        if (out.shadow.enabled && r->castShadows && !transparent && SphereVisible(shadowPlanes, center, radius) &&
+            CastsIntoView(out.shadow, out.towardSun, center, radius)) {
+            out.casters.push_back({&r->mesh, model});
+        }
         if (!SphereVisible(planes, center, radius)) continue;
+        DrawItem item;
+        item.model = model;
         item.mesh = &r->mesh;
         item.color = material.color;
-        item.emission = Rgb(material.emissionColor);
+        item.emission = Linear(material.emissionColor);
         item.unlit = material.shader == "Unlit";
-        item.transparent = material.shader == "Transparent" || material.color.a < 0.999f;
+        item.transparent = transparent;
+        item.receiveShadows = r->receiveShadows;
         item.distance = glm::distance(center, out.cameraPosition);
         (item.transparent ? out.transparent : out.opaque).push_back(item);
     }

@@ -10,9 +10,13 @@ class World;
 
 // Reads the world into a FrameScene: the camera (the first enabled "MainCamera",
 // else the first enabled camera), the sun (from the Sky when there is one,
-// else the first enabled directional Light), the nearest enabled point and
-// spot lights, fog and ambient from RenderSettings (the Sky's ambient and fog
-// colour win when present) and every enabled MeshRenderer.
+// else the first enabled directional Light), the point and spot lights that
+// reach the view (as many as the quality level allows, the ones reaching
+// furthest toward the camera first), fog and ambient from RenderSettings (the
+// Sky's ambient and fog colour win when present), the weather (RainEffect,
+// LightningEffect, an overcast sky when the Sky's sun is dimmed), every
+// enabled MeshRenderer in view and, when the quality level has shadows and
+// the sun is up, the sun's shadow frustum and the casters inside it.
 class SceneGatherer {
 public:
     static constexpr std::size_t kMaxLights = 8;
@@ -22,8 +26,11 @@ public:
     static void Gather(Engine& engine, Vec2 viewportSize, FrameScene& out);
 
 private:
-    static void GatherLighting(Engine& engine, FrameScene& out);
-    static void GatherLights(const World& world, FrameScene& out);
+    // True when the sun is allowed to cast shadows.
+    static bool GatherLighting(Engine& engine, FrameScene& out);
+    static void GatherWeather(Engine& engine, FrameScene& out);
+    static void GatherLights(Engine& engine, FrameScene& out);
+    static void FitShadow(Engine& engine, const Camera& camera, float aspect, FrameScene& out);
     static void GatherRenderers(Engine& engine, FrameScene& out);
 };
 

@@ -14,15 +14,23 @@ struct ShaderSource {
     std::string_view fragment;
 };
 
+// The world's shaders light in linear colour and end with the same tone
+// curve (ToDisplay), so meshes, fog, sky and rain meet without seams.
 class ShaderSources {
 public:
     static constexpr int kMaxLights = 8;
 
     static std::string WithHeader(GlslDialect dialect, std::string_view body);
-    // Lambert sun + point/spot lights + ambient + fog, tinted by vertex colour.
+    // Hemispheric ambient, the sun with its shadow map, point/spot lights,
+    // a little specular (more on wet ground), emission and fog, tinted by vertex colour.
     static const ShaderSource& Lit();
-    // A full-screen gradient from horizon to zenith with a sun disc.
+    // Depth only, from the sun, for the shadow map.
+    static const ShaderSource& ShadowDepth();
+    // A full-screen gradient from horizon to zenith with a sun disc, clouds
+    // turned by the backdrop's rotation, moon and stars at night, and fog.
     static const ShaderSource& Sky();
+    // Rain streaks: thin camera-facing quads moved by time in the vertex shader.
+    static const ShaderSource& Rain();
     // Screen-space quads: sprites, glyphs and fills.
     static const ShaderSource& Ui();
 };

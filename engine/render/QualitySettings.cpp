@@ -8,7 +8,9 @@ namespace busline {
 
 QualitySettings::QualitySettings(Engine& engine)
     : engine_(engine),
-      levels_{{"Low", ShadowQuality::Disable, 0.0f, 0}, {"Medium", ShadowQuality::HardOnly, 40.0f, 0}, {"High", ShadowQuality::All, 80.0f, 4}} {
+      levels_{{"Low", ShadowQuality::Disable, 0.0f, 0, 0, 2, 0.4f},
+              {"Medium", ShadowQuality::HardOnly, 50.0f, 0, 1024, 4, 0.7f},
+              {"High", ShadowQuality::All, 80.0f, 4, 2048, 8, 1.0f}} {
     antiAliasing_ = current().antiAliasing;
 }
 

@@ -10,9 +10,13 @@ class Engine;
 
 enum class ShadowQuality { Disable, HardOnly, All };
 
-// Engine-wide quality levels ("Low", "Medium", "High") and the current one.
-// Anti-aliasing needs the window's surface rebuilt, so it changes only when
-// SetQualityLevel is told to apply expensive changes.
+// Engine-wide quality levels and the current one. What each costs:
+//   Low:    no shadows, 2 pixel lights, sparse rain.
+//   Medium: hard sun shadows (1024 map, 50 m), 4 pixel lights.
+//   High:   soft filtered sun shadows (2048 map, 80 m), 8 pixel lights, full rain, 4x AA.
+// The renderer reads the current level every frame, so a change shows on the
+// next one; only anti-aliasing needs the window's surface rebuilt, so it
+// changes only when SetQualityLevel is told to apply expensive changes.
 class QualitySettings : public EngineSystem {
 public:
     struct Level {
@@ -20,6 +24,9 @@ public:
         ShadowQuality shadows = ShadowQuality::All;
         float shadowDistance = 80.0f;
         int antiAliasing = 0;  // samples: 0, 2, 4, 8
+        int shadowResolution = 2048;  // texels per side of the sun's shadow map
+        int pixelLightCount = 8;      // point and spot lights lighting each pixel
+        float rainDensity = 1.0f;     // share of the rain streaks drawn
     };
 
     explicit QualitySettings(Engine& engine);
@@ -33,6 +40,11 @@ public:
 
     ShadowQuality shadows() const { return current().shadows; }
     float shadowDistance() const { return current().shadowDistance; }
+    int shadowResolution() const { return current().shadowResolution; }
+    // Filtered (PCF) shadow edges; HardOnly takes one sample.
+    bool softShadows() const { return current().shadows == ShadowQuality::All; }
+    int pixelLightCount() const { return current().pixelLightCount; }
+    float rainDensity() const { return current().rainDensity; }
     int antiAliasing() const { return antiAliasing_; }
     bool expensiveChangesPending() const { return antiAliasing_ != current().antiAliasing; }
 

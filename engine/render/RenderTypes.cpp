@@ -3,8 +3,10 @@
 #include "core/TypeRegistry.h"
 #include "render/Camera.h"
 #include "render/Light.h"
+#include "render/LightningEffect.h"
 #include "render/MeshRenderer.h"
 #include "render/QualitySettings.h"
+#include "render/RainEffect.h"
 #include "render/RenderSettings.h"
 #include "render/Screen.h"
 
@@ -14,6 +16,8 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.Add<Camera>("Camera");
     types.Add<Light>("Light");
     types.Add<MeshRenderer>("MeshRenderer");
+    types.Add<RainEffect>("RainEffect");
+    types.Add<LightningEffect>("LightningEffect");
 }
 
 void InstallRenderState(Engine& engine) {

@@ -4,7 +4,10 @@
 #include "core/GameObject.h"
 #include "render/Camera.h"
 #include "render/Light.h"
+#include "render/LightningEffect.h"
 #include "render/MeshRenderer.h"
+#include "render/QualitySettings.h"
+#include "render/RainEffect.h"
 #include "render/RenderSettings.h"
 #include "sky/Sky.h"
 
@@ -26,6 +29,44 @@ protected:
         EXPECT_TRUE(x >= 0 && x < frame.width && yFromTop >= 0 && yFromTop < frame.height) << world.x << "," << world.y << "," << world.z;
         return frame.pixel(std::clamp(x, 0, frame.width - 1), std::clamp(yFromTop, 0, frame.height - 1));
     }
+    static int Brightness(const std::uint8_t* p) { return (p[0] + p[1] + p[2]) / 3; }
+    static int DifferingPixels(const CapturedFrame& a, const CapturedFrame& b) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+            n += std::abs(int(a.rgba[i]) - int(b.rgba[i])) + std::abs(int(a.rgba[i + 1]) - int(b.rgba[i + 1])) > 6 ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+// A box hanging over a grey floor in the noon sun, with the point on the
+// floor it shades and a point beside it in full sun.
+class ShadowRenderTest : public SceneRenderTest {
+protected:
+    void SetUp() override {
+        SceneRenderTest::SetUp();
+        if (!app) return;
+        cam = &camera();
+        sky = &AddSky(12.0f);
+        sky->updateSky = false;
+        floor = AddBox("Floor", {0, -0.05f, 0}, {0.7f, 0.7f, 0.7f, 1}, {40, 0.1f, 40}).GetComponent<MeshRenderer>();
+        const Vec3 boxAt{0, 2.5f, 0};
+        box = AddBox("Box", boxAt, {0.8f, 0.3f, 0.3f, 1}, Vec3(1.6f)).GetComponent<MeshRenderer>();
+        const Vec3 toSun = glm::normalize(sky->lighting().towardSun);
+        shaded = boxAt - toSun * (boxAt.y / toSun.y);
+        sunny = shaded + Vec3(4.0f, 0, 0);
+    }
+    // How much darker the shaded point is than the sunny one.
+    int Darkening() {
+        const CapturedFrame frame = app->Capture(engine());
+        return Brightness(PixelAt(frame, *cam, sunny)) - Brightness(PixelAt(frame, *cam, shaded));
+    }
+
+    Camera* cam = nullptr;
+    Sky* sky = nullptr;
+    MeshRenderer* floor = nullptr;
+    MeshRenderer* box = nullptr;
+    Vec3 shaded{0.0f}, sunny{0.0f};
 };
 
 TEST_F(SceneRenderTest, BoxesAppearWhereTheCameraProjectsThem) {
@@ -110,6 +151,131 @@ TEST_F(SceneRenderTest, FogPullsDistantObjectsToTheFogColour) {
     fog.fogDensity = 0.08f;
     const std::uint8_t* fogged = PixelAt(app->Capture(engine()), cam, far);
     EXPECT_GT(int(fogged[1]), clear + 60);  // the red box went grey-blue
+}
+
+TEST_F(ShadowRenderTest, ShadowsFollowTheQualityLevelFromTheNextFrame) {
+    QualitySettings& quality = QualitySettings::Of(engine());
+    struct Step {
+        int level;
+        bool shadow;
+    };
+    // Switched back and forth on one window: each change shows on the very next frame.
+    for (const Step& step : {Step{2, true}, Step{0, false}, Step{1, true}, Step{0, false}, Step{2, true}}) {
+        SCOPED_TRACE(quality.levels()[std::size_t(step.level)].name);
+        quality.SetQualityLevel(step.level);
+        const int darkening = Darkening();
+        if (step.shadow) {
+            EXPECT_GT(darkening, 25);
+            EXPECT_GT(app->lastStats().shadowDrawCalls, 0);
+        } else {
+            EXPECT_LT(std::abs(darkening), 4);
+            EXPECT_EQ(app->lastStats().shadowDrawCalls, 0);
+        }
+    }
+}
+
+TEST_F(ShadowRenderTest, RenderersThatOptOutCastOrReceiveNoShadow) {
+    ASSERT_GT(Darkening(), 25);
+    box->castShadows = false;
+    EXPECT_LT(std::abs(Darkening()), 4);
+    box->castShadows = true;
+    floor->receiveShadows = false;
+    EXPECT_LT(std::abs(Darkening()), 4);
+}
+
+TEST_F(ShadowRenderTest, NoShadowAtNight) {
+    sky->timeOfDay = 0.0f;
+    EXPECT_LT(std::abs(Darkening()), 4);
+    EXPECT_EQ(app->lastStats().shadowDrawCalls, 0);
+}
+
+TEST_F(SceneRenderTest, RainDrawsOnlyWhileItsObjectIsActiveAndEnabled) {
+    camera();
+    AddSky(12.0f);
+    AddBox("Ground", {0, -0.05f, 0}, {0.4f, 0.4f, 0.4f, 1}, {40, 0.1f, 40});
+    const CapturedFrame dry = app->Capture(engine());
+    const int dryCalls = app->lastStats().drawCalls;
+    GameObject& object = world().Create("Rain");
+    auto& rain = object.AddComponent<RainEffect>();
+    const CapturedFrame wet = app->Capture(engine());
+    EXPECT_GT(DifferingPixels(dry, wet), 500);
+    EXPECT_EQ(app->lastStats().drawCalls, dryCalls + 1) << "all the rain in one draw call";
+    // Wet ground darkens a little too; the streaks are what must go.
+    rain.intensity = 0.0f;
+    EXPECT_EQ(DifferingPixels(dry, app->Capture(engine())), 0);
+    rain.intensity = 1.0f;
+    object.SetActive(false);
+    EXPECT_EQ(DifferingPixels(dry, app->Capture(engine())), 0);
+    object.SetActive(true);
+    rain.setEnabled(false);
+    EXPECT_EQ(DifferingPixels(dry, app->Capture(engine())), 0);
+    EXPECT_EQ(app->lastStats().drawCalls, dryCalls);
+}
+
+TEST_F(SceneRenderTest, RainFallsWithGameTimeAlone) {
+    camera();
+    AddSky(12.0f);
+    world().Create("Rain").AddComponent<RainEffect>();
+    const CapturedFrame a = app->Capture(engine());
+    EXPECT_EQ(DifferingPixels(a, app->Capture(engine())), 0) << "no game time passed, nothing moved";
+    engine().Tick(0.1f);
+    EXPECT_GT(DifferingPixels(a, app->Capture(engine())), 200);
+}
+
+TEST_F(SceneRenderTest, InDenseFogAFarObjectAndTheSkyTakeTheFogColour) {
+    Camera& cam = camera();
+    AddSky(12.0f);
+    const Vec3 far{0, 3.0f, 150};
+    AddBox("Far", far, {1, 0, 0, 1}, Vec3(30.0f));
+    RenderSettings& fog = RenderSettings::Of(engine());
+    fog.fog = true;
+    fog.fogMode = FogMode::ExponentialSquared;
+    fog.fogDensity = 0.03f;
+    const CapturedFrame frame = app->Capture(engine());
+    const std::uint8_t* box = PixelAt(frame, cam, far);
+    const std::uint8_t* skyHigh = frame.pixel(frame.width / 2, 2);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(box[c], skyHigh[c], 4) << "channel " << c;
+    }
+    EXPECT_LT(std::abs(int(box[0]) - int(box[1])), 40) << "no red left in the box";
+}
+
+TEST_F(SceneRenderTest, LightningBrightensTheNightForAMoment) {
+    camera();
+    AddSky(0.0f);
+    AddBox("Ground", {0, -0.05f, 0}, {0.6f, 0.6f, 0.6f, 1}, {40, 0.1f, 40});
+    auto& bolt = world().Create("Storm").AddComponent<LightningEffect>();
+    const double dark = MeanBrightness(app->Capture(engine()));
+    bolt.Flash();
+    EXPECT_GT(MeanBrightness(app->Capture(engine())), dark + 30);
+    for (int i = 0; i < 30; ++i) engine().Tick(1.0f / 30.0f);
+    EXPECT_NEAR(MeanBrightness(app->Capture(engine())), dark, 1.0);
+}
+
+TEST_F(SceneRenderTest, EmissiveLampsGlowAtNight) {
+    Camera& cam = camera();
+    AddSky(0.0f);
+    const Vec3 at{0, 1, 0};
+    auto& lamp = *AddBox("Lamp", at, {0.3f, 0.2f, 0.0f, 1}).GetComponent<MeshRenderer>();
+    lamp.ownMaterial().emissionColor = {1.0f, 0.6f, 0.0f, 1};
+    const std::uint8_t* p = PixelAt(app->Capture(engine()), cam, at);
+    EXPECT_GT(p[0], 230);
+    EXPECT_GT(p[1], 130);
+    EXPECT_LT(p[2], 60);
+}
+
+TEST_F(SceneRenderTest, TurningTheBackdropTurnsItsClouds) {
+    AddCamera({0, 2, 0}, {-35, 0, 0});  // looking up into the sky
+    AddSky(12.0f);
+    Material& backdrop = RenderSettings::Of(engine()).skyboxMaterial(engine());
+    const CapturedFrame before = app->Capture(engine());
+    EXPECT_EQ(DifferingPixels(before, app->Capture(engine())), 0);
+    backdrop.SetFloat("_Rotation", 25.0f);
+    EXPECT_GT(DifferingPixels(before, app->Capture(engine())), 1000);
+    backdrop.SetFloat("_Rotation", 25.0f + 360.0f);
+    const CapturedFrame turned = app->Capture(engine());
+    backdrop.SetFloat("_Rotation", 25.0f);
+    EXPECT_LT(DifferingPixels(turned, app->Capture(engine())), 50) << "a full turn comes back round";
 }
 
 }  // namespace

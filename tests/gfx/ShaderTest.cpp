@@ -9,7 +9,8 @@
 namespace busline::test {
 namespace {
 
-const ShaderSource* const kAllShaders[] = {&ShaderSources::Lit(), &ShaderSources::Sky(), &ShaderSources::Ui()};
+const ShaderSource* const kAllShaders[] = {&ShaderSources::Lit(), &ShaderSources::ShadowDepth(), &ShaderSources::Sky(), &ShaderSources::Rain(),
+                                           &ShaderSources::Ui()};
 
 std::unique_ptr<Window> OpenHidden(GlApi api) {
     UseOffscreenVideo();

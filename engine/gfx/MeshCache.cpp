@@ -1,0 +1,28 @@
+#include "gfx/MeshCache.h"
+
+#include "core/Engine.h"
+#include "gfx/MeshLibrary.h"
+#include "render/MeshStore.h"
+
+namespace busline {
+
+const GpuMesh& MeshCache::Get(Engine& engine, const std::string& name) {
+    if (const MeshStore* store = engine.system<MeshStore>()) {
+        if (const MeshStore::Entry* made = store->Find(name)) {
+            auto it = made_.find(name);
+            if (it != made_.end() && it->second.first == made->version) return it->second.second;
+            if (it != made_.end()) made_.erase(it);
+            return made_.emplace(name, std::make_pair(made->version, GpuMesh(made->mesh))).first->second.second;
+        }
+    }
+    if (auto it = library_.find(name); it != library_.end()) return it->second;
+    auto data = MeshLibrary::Build(name);
+    if (!data) {
+        // Logged once: the stand-in is cached under the unknown name.
+        engine.log().Error("Renderer: no mesh \"" + name + "\"; drawing a box");
+        data = MeshLibrary::Build("box");
+    }
+    return library_.emplace(name, GpuMesh(*data)).first->second;
+}
+
+}  // namespace busline

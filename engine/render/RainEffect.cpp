@@ -1,0 +1,20 @@
+#include "render/RainEffect.h"
+
+#include <algorithm>
+
+namespace busline {
+
+void RainEffect::SetIntensity(float value) { intensity = std::clamp(value, 0.0f, 1.0f); }
+
+void RainEffect::Describe(TypeBuilder<RainEffect>& t) {
+    t.Field("intensity", &RainEffect::intensity)
+        .Field("radius", &RainEffect::radius)
+        .Field("height", &RainEffect::height)
+        .Field("fallSpeed", &RainEffect::fallSpeed)
+        .Field("streakLength", &RainEffect::streakLength)
+        .Field("wind", &RainEffect::wind)
+        .Field("color", &RainEffect::color)
+        .Op("SetIntensity", &RainEffect::SetIntensity);
+}
+
+}  // namespace busline
