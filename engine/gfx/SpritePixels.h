@@ -14,13 +14,16 @@ struct Pixels {
     std::uint8_t alphaAt(int x, int y) const { return rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)]; }
 };
 
-// The built-in UI sprites drawn by code: white, circle/knob (a disc),
-// rounded (a rounded rectangle), checkmark and arrow (pointing up). White
-// with the shape in alpha, anti-aliased; unknown names are plain white.
+// The built-in UI sprites drawn by code at a chosen size, so they stay sharp
+// however large they are drawn: white, circle/knob (a disc), ring, rounded
+// (a rounded rectangle, corners a quarter of the side, for slicing),
+// rounded-outline, shadow (a soft dark rounded rectangle), checkmark, arrow
+// (pointing up), and the HUD's icons (IconPixels). White with the shape in
+// alpha, anti-aliased; unknown names are plain white.
 class SpritePixels {
 public:
     static constexpr int kSize = 64;
-    static Pixels Builtin(std::string_view name);
+    static Pixels Builtin(std::string_view name, int size = kSize);
 };
 
 }  // namespace busline

@@ -1,154 +1,240 @@
 #include "gfx/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
+#include <algorithm>
 #include <cmath>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "gfx/NineSlice.h"
 #include "gfx/SpritePixels.h"
+#include "hud/Minimap.h"
+#include "hud/MinimapGeometry.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/Selectable.h"
 #include "ui/Text.h"
 #include "ui/UiRaycaster.h"
 
 namespace busline {
 namespace {
-constexpr Vec4 kSpriteUv{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
 // Glyph rows arrive top row first.
-constexpr Vec4 kGlyphUv{0.0f, 1.0f, 1.0f, -1.0f};
+constexpr Vec4 kGlyphUv{0.0f, 1.0f, 1.0f, 0.0f};
+constexpr int kMinTexture = 16, kMaxTexture = 512;
+constexpr std::string_view kWhite = "builtin:white";
 
-int FillMethodIndex(const Image& image) {
-    if (image.type != ImageType::Filled) return -1;
-    return static_cast<int>(image.fillMethod);
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+int NextPowerOfTwo(float v) {
+    int size = kMinTexture;
+    while (size < kMaxTexture && float(size) < v) size *= 2;
+    return size;
 }
 
-Color Faded(Color c, float alpha) {
-    c.a *= alpha;
-    return c;
+// Every control's graphic and the tint its state gives it; a control
+// without a target graphic tints the Image on its own object.
+std::unordered_map<const Image*, Color> ControlTints(const World& world) {
+    std::unordered_map<const Image*, Color> tints;
+    for (const Selectable* s : world.FindObjectsOfType<Selectable>()) {
+        if (!s->enabled()) continue;
+        const Image* graphic = s->targetGraphic ? s->targetGraphic.get() : s->gameObject().GetComponent<Image>();
+        if (graphic) tints[graphic] = s->tint();
+    }
+    return tints;
+}
+
+// The object's turn on screen, counter-clockwise, from its z rotation.
+float ScreenDegrees(const GameObject& object) {
+    const Vec3 right = object.transform().rotation() * Vec3(1.0f, 0.0f, 0.0f);
+    const float degrees = glm::degrees(std::atan2(right.y, right.x));
+    return std::abs(degrees) < 1e-3f ? 0.0f : degrees;
+}
+
+// The largest square centred in `rect`: built-in sprites are square.
+Rect CentredSquare(const Rect& rect) {
+    const float side = std::min(rect.width(), rect.height());
+    return {rect.center() - Vec2(side * 0.5f), rect.center() + Vec2(side * 0.5f)};
+}
+
+// A piece's corners as fractions of the whole image.
+Vec4 LocalOf(const Rect& piece, const Rect& whole) {
+    const Vec2 a = whole.Normalized(piece.min), b = whole.Normalized(piece.max);
+    return {a.x, a.y, b.x, b.y};
 }
 }  // namespace
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(GlslDialect dialect, const std::string& fontPath, std::string& error) {
-    auto program = ShaderProgram::Build(ShaderSources::Ui(), dialect, error);
-    if (!program) return nullptr;
-    return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(*program), fontPath));
+    auto painter = UiPainter::Create(dialect, error);
+    if (!painter) return nullptr;
+    return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(painter), fontPath));
 }
 
-UiRenderer::UiRenderer(ShaderProgram program, const std::string& fontPath) : program_(std::move(program)), glyphs_(fontPath) {
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
-}
+UiRenderer::UiRenderer(std::unique_ptr<UiPainter> painter, const std::string& fontPath) : painter_(std::move(painter)), glyphs_(fontPath) {}
 
-UiRenderer::~UiRenderer() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+UiRenderer::~UiRenderer() = default;
+
+int UiRenderer::TextureSizeFor(float pixels) { return NextPowerOfTwo(pixels); }
+
+int UiRenderer::SlicedTextureSizeFor(float borderScale) {
+    // Enough texels that the corners are never magnified.
+    return std::max(NextPowerOfTwo(float(SpritePixels::kSize) * borderScale), SpritePixels::kSize);
 }
 
 int UiRenderer::Draw(Engine& engine, Vec2 screenSize) {
-    drawCalls_ = 0;
     const auto canvases = UiRaycaster::RootCanvasesInDrawOrder(engine.world());
     if (canvases.empty()) return 0;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreen"), screenSize.x, screenSize.y);
-    glUniform1i(program_.Uniform("uTexture"), 0);
-    glBindVertexArray(vao_);
-    for (Canvas* canvas : canvases) DrawTree(canvas->gameObject(), screenSize, canvas->ScaleFactor(screenSize));
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    return drawCalls_;
+    frame_ = {&engine, screenSize, 1.0f, ControlTints(engine.world())};
+    painter_->Begin(screenSize);
+    for (Canvas* canvas : canvases) {
+        frame_.scale = canvas->ScaleFactor(screenSize);
+        DrawTree(canvas->gameObject());
+    }
+    painter_->End();
+    frame_.tints.clear();
+    return painter_->drawCalls();
 }
 
-void UiRenderer::DrawTree(GameObject& object, Vec2 screenSize, float scale) {
+void UiRenderer::DrawTree(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     const Image* image = object.GetComponent<Image>();
     const Text* text = object.GetComponent<Text>();
+    const Minimap* map = object.GetComponent<Minimap>();
     const bool drawImage = image && image->enabled();
     const bool drawText = text && text->enabled() && !text->text.empty();
-    if (drawImage || drawText) {
+    const bool drawMap = map && map->enabled();
+    if (drawImage || drawText || drawMap) {
         const float alpha = CanvasGroup::EffectiveState(object).alpha;
         if (alpha > 0.0f) {
-            const Rect rect = RectTransform::ScreenRectOf(object, screenSize);
-            if (drawImage) DrawImage(*image, rect, alpha);
-            if (drawText) DrawText(*text, rect, alpha, scale);
+            const Rect rect = RectTransform::ScreenRectOf(object, frame_.screen);
+            if (drawImage) {
+                const auto* layout = object.GetComponent<RectTransform>();
+                const Vec2 pivot = layout ? rect.min + layout->pivot * rect.size() : rect.center();
+                const auto tint = frame_.tints.find(image);
+                Color color = tint == frame_.tints.end() ? image->color : Times(image->color, tint->second);
+                color.a *= alpha;
+                DrawImage(*image, rect, color, ScreenDegrees(object), pivot);
+            }
+            if (drawMap) minimap_.Draw(*this, *map, MinimapGeometry::Of(*frame_.engine), rect, alpha, frame_.scale);
+            if (drawText) DrawText(*text, rect, alpha);
         }
     }
-    for (Transform* child : object.transform().children()) DrawTree(child->gameObject(), screenSize, scale);
+    for (Transform* child : object.transform().children()) DrawTree(child->gameObject());
 }
 
-const Texture& UiRenderer::SpriteTexture(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-    // Sprite files are not decoded yet: they draw as their colour.
-    const Pixels p = SpritePixels::Builtin(name);
-    return sprites_.emplace(name, Texture(p.width, p.height, p.rgba.data())).first->second;
+const Texture& UiRenderer::SpriteTexture(std::string_view name, int size) {
+    // Plain white never needs more than a few texels; file sprites are not
+    // decoded yet and draw as their colour.
+    if (name == kWhite || !Sprite::IsBuiltinName(std::string(name))) {
+        name = kWhite;
+        size = 4;
+    }
+    auto key = std::make_pair(std::string(name), size);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    const Pixels p = SpritePixels::Builtin(name, size);
+    return sprites_.emplace(std::move(key), Texture(p.width, p.height, p.rgba.data())).first->second;
 }
 
-void UiRenderer::DrawImage(const Image& image, const Rect& rect, float alpha) {
-    if (image.color.a * alpha <= 0.0f) return;
-    const std::string name = image.sprite ? image.sprite->name : "builtin:white";
-    SpriteTexture(name).Bind();
-    Quad(rect, kSpriteUv, Faded(image.color, alpha), FillMethodIndex(image), image.fillAmount(), image.fillClockwise);
+void UiRenderer::DrawImage(const Image& image, const Rect& rect, const Color& color, float degrees, Vec2 pivot) {
+    if (color.a <= 0.0f || rect.width() <= 0.0f || rect.height() <= 0.0f) return;
+    const Sprite* sprite = image.sprite.get();
+    const std::string_view name = sprite ? std::string_view(sprite->name) : kWhite;
+    vertices_.clear();
+    if (image.type == ImageType::Sliced && sprite && sprite->sliceable()) {
+        const float borderScale = frame_.scale / std::max(image.pixelsPerUnitMultiplier, 0.01f);
+        const Vec4 uvBorder = sprite->border / Sprite::kBuiltinPixels;
+        for (const SlicePiece& piece : NineSlice::Cut(rect, sprite->border * borderScale, uvBorder)) {
+            UiPainter::AppendQuad(vertices_, piece.rect, piece.uv, LocalOf(piece.rect, rect), degrees, pivot);
+        }
+        painter_->Draw(SpriteTexture(name, SlicedTextureSizeFor(borderScale)), vertices_, color);
+        return;
+    }
+    const Rect shown = image.preserveAspect ? CentredSquare(rect) : rect;
+    UiPainter::AppendQuad(vertices_, shown, kWholeUv, kWholeUv, degrees, pivot);
+    UiFill fill;
+    if (image.type == ImageType::Filled) fill = {static_cast<int>(image.fillMethod), image.fillAmount(), image.fillClockwise};
+    painter_->Draw(SpriteTexture(name, TextureSizeFor(std::max(shown.width(), shown.height()))), vertices_, color, fill);
 }
 
-void UiRenderer::DrawText(const Text& text, const Rect& rect, float alpha, float scale) {
-    if (!glyphs_.ok() || text.color.a * alpha <= 0.0f) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(float(text.fontSize) * scale)));
+void UiRenderer::DrawText(const Text& text, const Rect& rect, float alpha) {
+    Color color = text.color;
+    color.a *= alpha;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(float(text.fontSize) * frame_.scale)));
+    DrawLines(text.text, rect, AnchorFraction(text.alignment), pixelSize, color);
+}
+
+float UiRenderer::LineWidth(const std::vector<char32_t>& line, int pixelSize) {
+    float width = 0.0f;
+    for (char32_t c : line) {
+        if (const Glyph* g = glyphs_.Get(c, pixelSize)) width += float(g->advance);
+    }
+    return width;
+}
+
+std::vector<std::vector<char32_t>> UiRenderer::WrapLines(std::string_view text, int pixelSize, float width) {
+    std::vector<std::vector<char32_t>> lines(1);
+    float lineWidth = 0.0f;
+    for (char32_t c : GlyphCache::DecodeUtf8(text)) {
+        if (c == U'\n') {
+            lines.emplace_back();
+            lineWidth = 0.0f;
+            continue;
+        }
+        std::vector<char32_t>& line = lines.back();
+        line.push_back(c);
+        if (const Glyph* g = glyphs_.Get(c, pixelSize)) lineWidth += float(g->advance);
+        if (c == U' ' || lineWidth <= width) continue;
+        // Too wide: carry the last word over, unless it is the only one.
+        const auto space = std::find(line.rbegin(), line.rend(), U' ');
+        if (space == line.rend()) continue;
+        std::vector<char32_t> carried(space.base(), line.end());
+        line.erase(space.base() - 1, line.end());
+        lineWidth = LineWidth(carried, pixelSize);
+        lines.push_back(std::move(carried));
+    }
+    return lines;
+}
+
+void UiRenderer::DrawLines(std::string_view text, const Rect& rect, Vec2 anchor, int pixelSize, const Color& color) {
+    if (!glyphs_.ok() || color.a <= 0.0f) return;
     const FontMetrics metrics = glyphs_.Metrics(pixelSize);
-    const auto codePoints = GlyphCache::DecodeUtf8(text.text);
-
-    std::vector<std::pair<std::size_t, std::size_t>> lines;  // [first, last) of each line
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= codePoints.size(); ++i) {
-        if (i == codePoints.size() || codePoints[i] == U'\n') {
-            lines.emplace_back(start, i);
-            start = i + 1;
-        }
-    }
-    const Vec2 anchor = AnchorFraction(text.alignment);
+    const auto lines = WrapLines(text, pixelSize, rect.width());
     const float blockHeight = float(metrics.lineSkip) * float(lines.size() - 1) + float(metrics.height);
     const float top = rect.max.y - (rect.height() - blockHeight) * (1.0f - anchor.y);
-    const Color color = Faded(text.color, alpha);
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        float width = 0.0f;
-        for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
-            if (const Glyph* g = glyphs_.Get(codePoints[i], pixelSize)) width += float(g->advance);
-        }
-        float pen = std::round(rect.min.x + (rect.width() - width) * anchor.x);
+        float pen = std::round(rect.min.x + (rect.width() - LineWidth(lines[l], pixelSize)) * anchor.x);
         const float lineTop = std::round(top - float(metrics.lineSkip) * float(l));
-        for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
-            const Glyph* g = glyphs_.Get(codePoints[i], pixelSize);
+        for (char32_t c : lines[l]) {
+            const Glyph* g = glyphs_.Get(c, pixelSize);
             if (!g) continue;
             if (g->texture) {
-                g->texture->Bind();
-                Quad(Rect::FromPositionSize({pen, lineTop - float(g->height)}, {float(g->width), float(g->height)}), kGlyphUv, color);
+                vertices_.clear();
+                UiPainter::AppendQuad(vertices_, Rect::FromPositionSize({pen, lineTop - float(g->height)}, {float(g->width), float(g->height)}), kGlyphUv);
+                painter_->Draw(*g->texture, vertices_, color);
             }
             pen += float(g->advance);
         }
     }
 }
 
-void UiRenderer::Quad(const Rect& rect, const Vec4& uvRect, const Color& color, int fillMethod, float fillAmount, bool clockwise) {
-    glUniform4f(program_.Uniform("uRect"), rect.min.x, rect.min.y, rect.width(), rect.height());
-    glUniform4f(program_.Uniform("uUvRect"), uvRect.x, uvRect.y, uvRect.z, uvRect.w);
-    glUniform4f(program_.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    glUniform1i(program_.Uniform("uFillMethod"), fillMethod);
-    glUniform1f(program_.Uniform("uFillAmount"), fillAmount);
-    glUniform1i(program_.Uniform("uClockwise"), clockwise ? 1 : 0);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++drawCalls_;
+void UiRenderer::DrawSprite(std::string_view name, const Rect& rect, const Color& color, float degrees, const UiMask& mask) {
+    if (color.a <= 0.0f) return;
+    vertices_.clear();
+    UiPainter::AppendQuad(vertices_, rect, kWholeUv, kWholeUv, degrees, rect.center());
+    painter_->Draw(SpriteTexture(name, TextureSizeFor(std::max(rect.width(), rect.height()))), vertices_, color, {}, mask);
+}
+
+void UiRenderer::DrawTriangles(const std::vector<Vec2>& corners, const Color& color, const UiMask& mask) {
+    if (color.a <= 0.0f || corners.empty()) return;
+    vertices_.clear();
+    vertices_.reserve(corners.size());
+    for (const Vec2& p : corners) vertices_.push_back({p, {0.5f, 0.5f}, {0.0f, 0.0f}});
+    painter_->Draw(SpriteTexture(kWhite, 4), vertices_, color, {}, mask);
+}
+
+void UiRenderer::DrawLabel(std::string_view text, const Rect& rect, int pixels, const Color& color) {
+    DrawLines(text, rect, {0.5f, 0.5f}, pixels, color);
 }
 
 }  // namespace busline

@@ -1,13 +1,19 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/Math.h"
 #include "gfx/GlyphCache.h"
-#include "gfx/ShaderProgram.h"
+#include "gfx/MinimapRenderer.h"
+#include "gfx/ShaderSources.h"
 #include "gfx/Texture.h"
+#include "gfx/UiDrawing.h"
+#include "gfx/UiPainter.h"
 #include "ui/Rect.h"
 
 namespace busline {
@@ -17,15 +23,18 @@ class GameObject;
 class Image;
 class Text;
 
-// Draws every root Canvas of the world over the frame: Images (colour,
-// built-in sprites, horizontal/vertical/radial fills) and Texts, in the UI's
-// draw order, faded by their canvas groups. Needs a current GL context.
-class UiRenderer {
+// Draws every root Canvas of the world over the frame, in the UI's draw
+// order, faded by their canvas groups: Images (colour times the tint of the
+// control they belong to; built-in sprites rendered at the size they are
+// drawn; sliced, filled, aspect-kept and turned by their object's z
+// rotation), Texts (wrapped at spaces to their rectangle's width), and
+// Minimaps. Needs a current GL context.
+class UiRenderer : private UiDrawing {
 public:
-    // Nullopt with `error` set when the UI shader does not build; a missing
+    // Null with `error` set when the UI shader does not build; a missing
     // font only disables text (fontError() says why).
     static std::unique_ptr<UiRenderer> Create(GlslDialect dialect, const std::string& fontPath, std::string& error);
-    ~UiRenderer();
+    ~UiRenderer() override;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
@@ -33,20 +42,41 @@ public:
     int Draw(Engine& engine, Vec2 screenSize);
     const std::string& fontError() const { return glyphs_.error(); }
 
+    // The texture side a built-in sprite is rendered at: drawn `pixels`
+    // wide, or sliced at `borderScale` screen pixels per sprite pixel.
+    static int TextureSizeFor(float pixels);
+    static int SlicedTextureSizeFor(float borderScale);
+
 private:
-    UiRenderer(ShaderProgram program, const std::string& fontPath);
+    UiRenderer(std::unique_ptr<UiPainter> painter, const std::string& fontPath);
 
-    void DrawTree(GameObject& object, Vec2 screenSize, float scale);
-    void DrawImage(const Image& image, const Rect& rect, float alpha);
-    void DrawText(const Text& text, const Rect& rect, float alpha, float scale);
-    void Quad(const Rect& rect, const Vec4& uvRect, const Color& color, int fillMethod = -1, float fillAmount = 1.0f, bool clockwise = true);
-    const Texture& SpriteTexture(const std::string& name);
+    struct FrameState {
+        Engine* engine = nullptr;
+        Vec2 screen{0.0f};
+        float scale = 1.0f;
+        std::unordered_map<const Image*, Color> tints;  // of the controls' graphics
+    };
 
-    ShaderProgram program_;
+    void DrawTree(GameObject& object);
+    void DrawImage(const Image& image, const Rect& rect, const Color& color, float degrees, Vec2 pivot);
+    void DrawText(const Text& text, const Rect& rect, float alpha);
+    // Lines too wide for `width` break at their last space that fits.
+    std::vector<std::vector<char32_t>> WrapLines(std::string_view text, int pixelSize, float width);
+    float LineWidth(const std::vector<char32_t>& line, int pixelSize);
+    void DrawLines(std::string_view text, const Rect& rect, Vec2 anchor, int pixelSize, const Color& color);
+    const Texture& SpriteTexture(std::string_view name, int size);
+
+    // UiDrawing, for the minimap.
+    void DrawSprite(std::string_view name, const Rect& rect, const Color& color, float degrees, const UiMask& mask) override;
+    void DrawTriangles(const std::vector<Vec2>& corners, const Color& color, const UiMask& mask) override;
+    void DrawLabel(std::string_view text, const Rect& rect, int pixels, const Color& color) override;
+
+    std::unique_ptr<UiPainter> painter_;
     GlyphCache glyphs_;
-    std::map<std::string, Texture> sprites_;
-    unsigned int vao_ = 0, vbo_ = 0;
-    int drawCalls_ = 0;
+    MinimapRenderer minimap_;
+    std::map<std::pair<std::string, int>, Texture> sprites_;
+    std::vector<UiVertex> vertices_;
+    FrameState frame_;
 };
 
 }  // namespace busline

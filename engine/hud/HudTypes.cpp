@@ -5,6 +5,8 @@
 #include "hud/Minimap.h"
 #include "hud/MinimapCompass.h"
 #include "hud/MinimapMarker.h"
+#include "hud/SteeringControlsSwitch.h"
+#include "hud/TiltIndicator.h"
 #include "hud/TouchPad.h"
 
 namespace busline {
@@ -15,6 +17,8 @@ void RegisterHudTypes(TypeRegistry& types) {
     types.Add<MinimapMarker>("MinimapMarker");
     types.Add<Joystick>("Joystick");
     types.Add<TouchPad>("TouchPad");
+    types.Add<SteeringControlsSwitch>("SteeringControlsSwitch");
+    types.Add<TiltIndicator>("TiltIndicator");
 }
 
 }  // namespace busline

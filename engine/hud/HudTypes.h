@@ -4,7 +4,8 @@ namespace busline {
 
 class TypeRegistry;
 
-// Registers Minimap, MinimapCompass, MinimapMarker, Joystick and TouchPad.
+// Registers Minimap, MinimapCompass, MinimapMarker, Joystick, TouchPad,
+// SteeringControlsSwitch and TiltIndicator.
 void RegisterHudTypes(TypeRegistry& types);
 
 }  // namespace busline

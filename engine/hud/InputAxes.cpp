@@ -61,6 +61,14 @@ void InputAxes::Clear() {
     }
 }
 
+void InputAxes::SetKeys(std::string_view action, std::vector<std::string> keys) { keys_[std::string(action)] = std::move(keys); }
+
+const std::vector<std::string>& InputAxes::KeysFor(std::string_view action) const {
+    static const std::vector<std::string> kNone;
+    auto it = keys_.find(action);
+    return it == keys_.end() ? kNone : it->second;
+}
+
 void InputAxes::LateFrame(float) {
     for (auto& [name, b] : buttons_) b.pressed = b.released = false;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/EngineSystem.h"
 
@@ -34,6 +35,12 @@ public:
     // Everything back to rest (focus lost, controls switched off).
     void Clear();
 
+    // The keys bound to an action, as the platform names them ("H",
+    // "Space", "Left"), so the HUD can show them; set by whoever loads the
+    // bindings. Empty for an action nobody named.
+    void SetKeys(std::string_view action, std::vector<std::string> keys);
+    const std::vector<std::string>& KeysFor(std::string_view action) const;
+
     void LateFrame(float dt) override;
 
 private:
@@ -44,6 +51,7 @@ private:
     };
     std::map<std::string, std::array<float, 3>, std::less<>> axes_;
     std::map<std::string, Button, std::less<>> buttons_;
+    std::map<std::string, std::vector<std::string>, std::less<>> keys_;
 };
 
 }  // namespace busline

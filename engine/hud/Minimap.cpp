@@ -49,16 +49,14 @@ float Minimap::MapTurnDegrees() const {
     return rotateWithTarget && target ? HeadingDegrees(target->transform().forward()) : 0.0f;
 }
 
-Vec2 Minimap::WorldToMap(const Vec3& world) const {
+MinimapFrame Minimap::frame() const {
     const Vec3 centre = target ? target->transform().position() : Vec3{0.0f};
-    const Vec2 offset{world.x - centre.x, world.z - centre.z};
     // Turning the map by the target's heading puts its facing straight up.
     const float turn = glm::radians(MapTurnDegrees());
-    const float c = std::cos(turn);
-    const float s = std::sin(turn);
-    const Vec2 turned{offset.x * c - offset.y * s, offset.x * s + offset.y * c};
-    return turned / std::max(visibleRadius(), 1e-3f);
+    return {{centre.x, centre.z}, std::cos(turn), std::sin(turn), 1.0f / std::max(visibleRadius(), 1e-3f)};
 }
+
+Vec2 Minimap::WorldToMap(const Vec3& world) const { return frame().ToMap({world.x, world.z}); }
 
 bool Minimap::Inside(Vec2 p) const {
     return circular ? glm::length(p) <= 1.0f : std::max(std::abs(p.x), std::abs(p.y)) <= 1.0f;

@@ -21,6 +21,22 @@ struct MinimapBlip {
     bool onBorder = false;  // outside the map and pinned to its edge
 };
 
+// How ground positions (x, z in metres) land on one minimap this frame, for
+// drawing many of them.
+struct MinimapFrame {
+    Vec2 centre{0.0f};  // the target's ground position
+    float cosTurn = 1.0f;
+    float sinTurn = 0.0f;
+    float inverseRadius = 1.0f / 150.0f;
+
+    // Map space, as MinimapBlip::position.
+    Vec2 ToMap(Vec2 ground) const { return Turn(ground - centre) * inverseRadius; }
+    // A ground direction turned as the map is (unit stays unit).
+    Vec2 Turn(Vec2 direction) const {
+        return {direction.x * cosTurn - direction.y * sinTurn, direction.x * sinTurn + direction.y * cosTurn};
+    }
+};
+
 // A map centred on a target object. Markers register themselves; the query
 // lists those visible with their map-space positions.
 class Minimap : public Component {
@@ -37,6 +53,9 @@ public:
     float visibleRadius() const;
     // Unclamped: beyond the edge lengths exceed 1.
     Vec2 WorldToMap(const Vec3& world) const;
+    MinimapFrame frame() const;
+    // Inside the map's outline (the circle, or the square).
+    bool Inside(Vec2 mapPosition) const;
     std::vector<MinimapBlip> VisibleMarkers() const;
 
     void Register(MinimapMarker& marker);
@@ -48,7 +67,6 @@ public:
 
 private:
     float MapTurnDegrees() const;
-    bool Inside(Vec2 p) const;
     Vec2 PinToBorder(Vec2 p) const;
 
     std::vector<Ref<MinimapMarker>> markers_;

@@ -15,6 +15,8 @@ void Image::Describe(TypeBuilder<Image>& t) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillAmount", &Image::fillAmount_)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
         .Field("raycastTarget", &Image::raycastTarget)
         .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold)
         .Op("SetFillAmount", &Image::setFillAmount);

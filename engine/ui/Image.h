@@ -21,6 +21,11 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     bool fillClockwise = true;
+    // Simple and filled images keep the sprite's shape, centred in the rectangle.
+    bool preserveAspect = false;
+    // Sliced images: border sprite pixels per reference pixel, so 2 draws the
+    // corners at half size.
+    float pixelsPerUnitMultiplier = 1.0f;
     bool raycastTarget = true;
     // Touches count only where the sprite's alpha reaches this (0: everywhere).
     float alphaHitTestMinimumThreshold = 0.0f;

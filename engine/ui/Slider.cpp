@@ -18,7 +18,33 @@ float Slider::Constrain(float v) const {
 void Slider::setValue(float v) {
     const float before = value();
     value_ = Constrain(v);
+    UpdateVisuals();
     if (value_ != before) InvokeBindings(onValueChanged, value_, *this, "onValueChanged");
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Constrain(v);
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const float t = std::clamp(normalizedValue(), 0.0f, 1.0f);
+    if (fillRect) {
+        fillRect->anchorMin.x = 0.0f;
+        fillRect->anchorMax.x = t;
+    }
+    if (handleRect) handleRect->anchorMin.x = handleRect->anchorMax.x = t;
+}
+
+void Slider::Awake() {
+    Selectable::Awake();
+    UpdateVisuals();
+}
+
+// Also catches a range or value authored while running.
+void Slider::Update() {
+    Selectable::Update();
+    UpdateVisuals();
 }
 
 float Slider::normalizedValue() const {
@@ -44,6 +70,8 @@ void Slider::SetFromPointer(const PointerEvent& e) {
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Base<Selectable>()
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)
         .Field("wholeNumbers", &Slider::wholeNumbers)

@@ -1,15 +1,23 @@
 #pragma once
 #include <vector>
 
+#include "core/Ref.h"
 #include "core/TypeRegistry.h"
 #include "ui/Selectable.h"
 #include "ui/UiBinding.h"
 
 namespace busline {
 
-// A value between minValue and maxValue, dragged left to right.
+class RectTransform;
+
+// A value between minValue and maxValue, dragged left to right. Its fill
+// rectangle spans its parent from the left edge to the value and the handle
+// sits at the value (their horizontal anchors follow it; the vertical ones
+// stay as authored).
 class Slider : public Selectable {
 public:
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     // Values are rounded to whole numbers (halves away from zero).
@@ -22,12 +30,17 @@ public:
     float value() const { return Constrain(value_); }
     // Runs onValueChanged when the constrained value changes.
     void setValue(float v);
-    void SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+    void SetValueWithoutNotify(float v);
     // 0 at minValue, 1 at maxValue.
     float normalizedValue() const;
     void setNormalizedValue(float t);
 
     float Constrain(float v) const;
+    // Puts the fill and handle rectangles at the value.
+    void UpdateVisuals();
+
+    void Awake() override;
+    void Update() override;
 
     // Pressing or dragging puts the value under the pointer.
     void OnPointerDown(const PointerEvent& e) override;

@@ -1,6 +1,5 @@
 #include "ui/Sprite.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/AssetDatabase.h"
@@ -11,17 +10,49 @@ constexpr std::string_view kBuiltinPrefix = "builtin:";
 
 struct BuiltinSprite {
     std::string_view name;
-    SpriteShape shape;
+    SpriteShape shape = SpriteShape::Opaque;
+    float border = 0.0f;  // sprite pixels on every side; 0 for pictures that do not slice
 };
-constexpr std::array<BuiltinSprite, 6> kBuiltins{{
-    {"builtin:white", SpriteShape::Opaque},
+// Shapes first, then the HUD's icons (their pictures are drawn in engine/gfx).
+constexpr BuiltinSprite kBuiltins[] = {
+    {"builtin:white"},
     {"builtin:circle", SpriteShape::Circle},
-    {"builtin:rounded", SpriteShape::Opaque},
+    {"builtin:rounded", SpriteShape::Opaque, 16.0f},
+    {"builtin:rounded-outline", SpriteShape::Opaque, 16.0f},
+    {"builtin:shadow", SpriteShape::Opaque, 24.0f},
+    {"builtin:glow", SpriteShape::Circle},
+    {"builtin:ring", SpriteShape::Circle},
     {"builtin:knob", SpriteShape::Circle},
-    {"builtin:checkmark", SpriteShape::Opaque},
-    {"builtin:arrow", SpriteShape::Opaque},
-}};
-
+    {"builtin:checkmark"},
+    {"builtin:arrow"},
+    {"builtin:fuel"},
+    {"builtin:wrench"},
+    {"builtin:mood-happy", SpriteShape::Circle},
+    {"builtin:mood-neutral", SpriteShape::Circle},
+    {"builtin:mood-sad", SpriteShape::Circle},
+    {"builtin:key"},
+    {"builtin:headlight"},
+    {"builtin:indicator-left"},
+    {"builtin:indicator-right"},
+    {"builtin:hazard"},
+    {"builtin:camera"},
+    {"builtin:reset"},
+    {"builtin:door"},
+    {"builtin:coin", SpriteShape::Circle},
+    {"builtin:star"},
+    {"builtin:pause"},
+    {"builtin:steering-wheel", SpriteShape::Circle},
+    {"builtin:pedal-accelerator"},
+    {"builtin:pedal-brake"},
+    {"builtin:arrow-left"},
+    {"builtin:arrow-right"},
+    {"builtin:tilt"},
+    {"builtin:bus-arrow"},
+    {"builtin:pickup"},
+    {"builtin:dropoff"},
+    {"builtin:clock"},
+    {"builtin:stick-base", SpriteShape::Circle},
+};
 const BuiltinSprite* FindBuiltin(std::string_view name) {
     for (const auto& b : kBuiltins) {
         if (b.name == name) return &b;
@@ -35,11 +66,12 @@ std::string BuiltinList() {
     return list;
 }
 
-std::shared_ptr<const Sprite> Make(std::string name, SpriteShape shape, std::string file) {
+std::shared_ptr<const Sprite> Make(std::string name, SpriteShape shape, std::string file, float border = 0.0f) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
     sprite->shape = shape;
     sprite->file = std::move(file);
+    sprite->border = Vec4(border);
     return sprite;
 }
 }  // namespace
@@ -49,6 +81,12 @@ float Sprite::AlphaAt(Vec2 uv) const {
     return 1.0f;
 }
 
+std::vector<std::string_view> Sprite::BuiltinNames() {
+    std::vector<std::string_view> names;
+    for (const auto& b : kBuiltins) names.push_back(b.name);
+    return names;
+}
+
 bool Sprite::IsBuiltinName(const std::string& name) { return name.starts_with(kBuiltinPrefix); }
 
 std::shared_ptr<const Sprite> Sprite::LoadAsset(AssetDatabase& assets, const std::string& name) {
@@ -56,7 +94,7 @@ std::shared_ptr<const Sprite> Sprite::LoadAsset(AssetDatabase& assets, const std
         if (IsBuiltinName(name)) {
             const BuiltinSprite* builtin = FindBuiltin(name);
             if (!builtin) throw LoadError("no built-in sprite \"" + name + "\" (there are " + BuiltinList() + ")");
-            return Make(name, builtin->shape, "");
+            return Make(name, builtin->shape, "", builtin->border);
         }
         assets.Resolve("sprites/" + name + ".png");  // throws for names that leave the assets folder
         for (const char* ext : {".png", ".json"}) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Math.h"
 
@@ -14,10 +16,19 @@ enum class SpriteShape { Opaque, Circle };
 // Built-in names start with "builtin:"; other names are files
 // assets/sprites/<name>.png or assets/sprites/<name>.json.
 struct Sprite {
+    // Built-in sprites measure this many sprite pixels a side, whatever size
+    // they are drawn at; borders are given in these pixels.
+    static constexpr float kBuiltinPixels = 64.0f;
+
     std::string name;
     SpriteShape shape = SpriteShape::Opaque;
     // Path inside the assets folder; empty for built-in sprites.
     std::string file;
+    // The edges a sliced image keeps unstretched: left, bottom, right, top,
+    // in sprite pixels. All zero: the sprite does not slice.
+    Vec4 border{0.0f};
+
+    bool sliceable() const { return border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f; }
 
     // Alpha at `uv` ((0, 0) bottom-left, (1, 1) top-right). File pixels are not
     // read yet, so file sprites count as opaque.
@@ -26,6 +37,8 @@ struct Sprite {
     // Throws LoadError for an unknown built-in name or a missing file.
     static std::shared_ptr<const Sprite> LoadAsset(AssetDatabase& assets, const std::string& name);
     static bool IsBuiltinName(const std::string& name);
+    // Every built-in name, for whoever draws them.
+    static std::vector<std::string_view> BuiltinNames();
 };
 
 }  // namespace busline

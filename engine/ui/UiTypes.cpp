@@ -6,15 +6,20 @@
 #include "ui/CanvasGroup.h"
 #include "ui/Dropdown.h"
 #include "ui/EventSystem.h"
+#include "ui/GaugeGradient.h"
+#include "ui/HoldButton.h"
 #include "ui/HorizontalLayoutGroup.h"
 #include "ui/Image.h"
+#include "ui/KeyHint.h"
 #include "ui/KeyShortcut.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 #include "ui/Slider.h"
+#include "ui/StickPointerInput.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
 #include "ui/ToggleGroup.h"
+#include "ui/TouchWheel.h"
 
 namespace busline {
 
@@ -33,6 +38,11 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     types.Add<EventSystem>("EventSystem");
     types.Add<KeyShortcut>("KeyShortcut");
+    types.Add<HoldButton>("HoldButton");
+    types.Add<TouchWheel>("TouchWheel");
+    types.Add<GaugeGradient>("GaugeGradient");
+    types.Add<KeyHint>("KeyHint");
+    types.Add<StickPointerInput>("StickPointerInput");
 }
 
 }  // namespace busline

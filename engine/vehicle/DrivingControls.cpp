@@ -10,11 +10,6 @@
 
 namespace busline {
 
-SteeringSettings& SteeringSettings::Of(Engine& engine) {
-    if (auto* s = engine.system<SteeringSettings>()) return *s;
-    return engine.AddSystem(std::make_unique<SteeringSettings>());
-}
-
 VehicleControls MapDriverInput(SteeringMode mode, const DriverInput& in, int gear) {
     float screenSteer = 0.0f;
     switch (mode) {

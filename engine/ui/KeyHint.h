@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "core/TypeRegistry.h"
+
+namespace busline {
+
+class Image;
+class Text;
+
+// The small key cap on a button: shows the first key bound to `action` (when
+// empty, the action of the KeyShortcut on this object or its parent) in
+// `label`, widens the cap for long names ("Space"), and hides the cap's own
+// Image and text while no key is bound. The bindings come from the input
+// axes, so an edited bindings file shows.
+class KeyHint : public Component {
+public:
+    std::string action;
+    Ref<Text> label;
+    // Reference pixels: the cap is at least as wide as it is high, else this
+    // much per character plus the padding.
+    float charWidth = 8.5f;
+    float padding = 10.0f;
+
+    // What fits on a cap: "Esc" for Escape, arrows for the arrow keys.
+    static std::string CapText(std::string_view key);
+    // The action shown: its own or the shortcut's.
+    std::string shownAction() const;
+
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+    static void Describe(TypeBuilder<KeyHint>& t);
+
+private:
+    void Refresh();
+};
+
+}  // namespace busline
