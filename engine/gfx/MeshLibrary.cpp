@@ -4,6 +4,9 @@
 
 #include "gfx/CityMeshes.h"
 #include "gfx/MeshBuilder.h"
+#include "gfx/PeopleMeshes.h"
+#include "gfx/PropMeshes.h"
+#include "gfx/VehicleMeshes.h"
 
 namespace busline {
 namespace {
@@ -76,25 +79,28 @@ MeshData Building() {
 std::optional<MeshData> MeshLibrary::Build(std::string_view name) {
     if (name == "box") return MeshBuilder().Box({0, 0, 0}, Vec3(1.0f)).Build();
     if (name == "cylinder") return MeshBuilder().Cylinder({0, 0, 0}, 0.5f, 1.0f, 20).Build();
-    if (name == "sphere" || name == "person_head") return MeshBuilder().Sphere({0, 0, 0}, 0.5f, 18, 12).Build();
+    if (name == "sphere") return MeshBuilder().Sphere({0, 0, 0}, 0.5f, 18, 12).Build();
     if (name == "capsule") return MeshBuilder().Capsule({0, 0, 0}, 0.25f, 1.0f).Build();
     if (name == "plane") return MeshBuilder().Quad({0, 0, 0}, {1.0f, 1.0f}).Build();
     if (name == "road") return Road();
     if (name == "wheel") return Wheel();
     if (name == "bus_body") return BusBody();
-    if (name == "person_torso") return MeshBuilder().Capsule({0, 0, 0}, 0.5f, 1.0f, 12).Build();
     if (name == "person_limb") return MeshBuilder().Capsule({0, -0.5f, 0}, 0.5f, 1.0f, 10).Build();
     if (name == "tree") return Tree();
     if (name == "shelter") return Shelter();
     if (name == "building") return Building();
+    if (auto mesh = VehicleMeshes::Build(name)) return mesh;
+    if (auto mesh = PeopleMeshes::Build(name)) return mesh;
+    if (auto mesh = PropMeshes::Build(name)) return mesh;
     return CityMeshes::Build(name);
 }
 
 const std::vector<std::string>& MeshLibrary::Names() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"box",  "cylinder", "sphere",       "capsule",     "plane",       "road",    "wheel",
-                                                "bus_body", "person_torso", "person_limb", "person_head", "tree", "shelter", "building"};
-        for (const std::string& n : CityMeshes::Names()) all.push_back(n);
+        std::vector<std::string> all{"box",  "cylinder",    "sphere", "capsule", "plane",   "road",
+                                     "wheel", "bus_body", "person_limb", "tree",   "shelter", "building"};
+        for (const auto* more : {&VehicleMeshes::Names(), &PeopleMeshes::Names(), &PropMeshes::Names(), &CityMeshes::Names()})
+            all.insert(all.end(), more->begin(), more->end());
         return all;
     }();
     return names;
