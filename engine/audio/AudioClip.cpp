@@ -14,15 +14,16 @@ struct BuiltinClip {
     std::string_view name;
     float length;
 };
-// Lengths the synthesisers produce; loops (engine, rain, music) repeat these.
-constexpr std::array<BuiltinClip, 7> kBuiltins{{
+// Lengths the synthesisers produce; loops (engine, indicator, rain, music) repeat these.
+constexpr std::array<BuiltinClip, 8> kBuiltins{{
     {"builtin:click", 0.05f},
     {"builtin:coin", 0.4f},
     {"builtin:engine", 2.0f},
     {"builtin:door", 1.2f},
-    {"builtin:indicator", 0.5f},
+    {"builtin:indicator", 0.8f},  // one blink of the default indicator period
     {"builtin:rain", 4.0f},
     {"builtin:music", 64.0f},
+    {"builtin:thunder", 6.0f},
 }};
 
 std::uint32_t ReadU32(const char* p) {

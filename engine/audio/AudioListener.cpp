@@ -14,11 +14,14 @@ bool AudioListener::pause() { return AudioSystem::Of(Engine::Current()).paused()
 void AudioListener::setPause(bool p) { AudioSystem::Of(Engine::Current()).setPaused(p); }
 
 AudioListener* AudioListener::Active(const World& world) {
+    AudioListener* latest = nullptr;
     for (AudioListener* l : world.FindObjectsOfType<AudioListener>()) {
-        if (l->enabled()) return l;
+        if (l->enabled() && (!latest || l->enabledOrder_ > latest->enabledOrder_)) latest = l;
     }
-    return nullptr;
+    return latest;
 }
+
+void AudioListener::OnEnable() { enabledOrder_ = AudioSystem::Of(world().engine()).NextListenerOrder(); }
 
 void AudioListener::Describe(TypeBuilder<AudioListener>& t) {
     t.Op("SetVolume", &AudioListener::SetVolume).Op("SetSoundOn", &AudioListener::SetSoundOn).Op("SetPause", &AudioListener::SetPause);

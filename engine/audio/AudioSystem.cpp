@@ -11,4 +11,13 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
     return engine.AddSystem(std::make_unique<AudioSystem>());
 }
 
+AudioMixer& AudioSystem::UseMixer(const AudioMixer* asset) {
+    if (asset && asset->name() != mixer_.name()) {
+        AudioMixer next = *asset;
+        next.CopySetValuesFrom(mixer_);
+        mixer_ = std::move(next);
+    }
+    return mixer_;
+}
+
 }  // namespace busline

@@ -86,6 +86,8 @@ void SoundMixer::Mix(Engine& engine, std::span<float> out) {
         RenderVoice(voice, *source, gain, pan, frames);
     }
     std::erase_if(voices_, [this](const auto& entry) { return entry.second.seen != mixCount_; });
+    limiter_.Process(frames);
+    // The limiter already holds the mix under 1; this only guards the device.
     for (float& s : frames) s = std::clamp(s, -1.0f, 1.0f);
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/AudioMixer.h"
 #include "core/Ref.h"
+#include "sound/PeakLimiter.h"
 #include "sound/SoundBank.h"
 
 namespace busline {
@@ -25,7 +26,8 @@ class SoundMixer {
 public:
     static constexpr int kChannels = 2;
 
-    // Fills all of `out` (kChannels samples a frame, clamped to -1..1). Call it
+    // Fills all of `out` (kChannels samples a frame, kept under the limiter's
+    // ceiling, so never clipped however many sources play). Call it
     // once a frame after the engine's tick; calling it again within a frame
     // just renders on.
     void Mix(Engine& engine, std::span<float> out);
@@ -37,6 +39,7 @@ public:
     // Sources being followed (playing, paused or with one-shots running).
     std::size_t voiceCount() const { return voices_.size(); }
     SoundBank& bank() { return bank_; }
+    const PeakLimiter& limiter() const { return limiter_; }
 
 private:
     struct Cursor {
@@ -65,6 +68,7 @@ private:
     void RenderVoice(Voice& voice, const AudioSource& source, float gain, Pan pan, std::span<float> out) const;
 
     SoundBank bank_;
+    PeakLimiter limiter_;
     AudioMixer defaultMixer_;
     std::unordered_map<const AudioSource*, Voice> voices_;
     std::int64_t lastFrame_ = -1;

@@ -242,12 +242,44 @@ void Music(std::vector<float>& s) {
     Normalize(s, 0.3f);
 }
 
+void Thunder(std::vector<float>& s) {
+    // A crack close by, then low rumble rolling in a few swells as the sound
+    // of the far parts of the bolt arrives.
+    const float length = static_cast<float>(s.size()) / kRate;
+    Noise noise(0x7A0Du);
+    std::array<float, 5> swellAt{};
+    for (std::size_t k = 0; k < swellAt.size(); ++k) {
+        swellAt[k] = (0.15f + 0.55f * (static_cast<float>(k) + noise.Unit()) / static_cast<float>(swellAt.size())) * length;
+    }
+    LowPass crackBody(3000.0f);
+    LowPass crackFloor(300.0f);
+    LowPass rumbleA(160.0f);
+    LowPass rumbleB(160.0f);
+    LowPass rumbleFloor(25.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Time(i);
+        const float n = noise.Next();
+        const float bright = crackBody(n) - crackFloor(n);
+        const float crack = std::exp(-t / 0.05f) * (1.0f + 0.6f * std::exp(-std::abs(t - 0.09f) / 0.015f)) * bright;
+        float swell = 0.5f;
+        for (float at : swellAt) {
+            const float d = (t - at) / (0.12f * length);
+            swell += 0.6f * std::exp(-d * d);
+        }
+        const float low = rumbleB(rumbleA(n));
+        const float rumble = (low - rumbleFloor(low)) * std::min(1.0f, t / 0.12f) * std::exp(-t / (0.3f * length)) * swell;
+        s[i] = 0.35f * crack + 4.0f * rumble;
+    }
+    FadeOut(s, 0.4f);
+    Normalize(s, 0.8f);
+}
+
 using Maker = void (*)(std::vector<float>&);
 struct Generator {
     std::string_view name;
     Maker make;
 };
-constexpr std::array<Generator, 7> kGenerators{{
+constexpr std::array<Generator, 8> kGenerators{{
     {"click", Click},
     {"coin", Coin},
     {"engine", EngineHum},
@@ -255,6 +287,7 @@ constexpr std::array<Generator, 7> kGenerators{{
     {"indicator", Indicator},
     {"rain", Rain},
     {"music", Music},
+    {"thunder", Thunder},
 }};
 constexpr std::array<std::string_view, kGenerators.size()> kNames = [] {
     std::array<std::string_view, kGenerators.size()> names{};

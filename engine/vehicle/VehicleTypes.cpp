@@ -6,6 +6,7 @@
 #include "vehicle/EngineSound.h"
 #include "vehicle/EnterExitVehicle.h"
 #include "vehicle/GearButton.h"
+#include "vehicle/IndicatorSound.h"
 #include "vehicle/VehicleCameraSettings.h"
 
 namespace busline {
@@ -18,6 +19,7 @@ void RegisterVehicleTypes(TypeRegistry& types) {
     types.Add<GearButton>("GearButton");
     types.Add<DrivingControls>("DrivingControls");
     types.Add<EngineSound>("EngineSound");
+    types.Add<IndicatorSound>("IndicatorSound");
 }
 
 }  // namespace busline

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/CoinSound.h"
 #include "frame/Progress.h"
 #include "ui/Text.h"
 
@@ -17,7 +18,11 @@ void CoinsController::Update() {
     if (CoinsText) CoinsText->text = std::to_string(Progress::TotalCoins());
 }
 
-void CoinsController::Add_Coins(int value) { Change(value, "+", value); }
+void CoinsController::Add_Coins(int value) {
+    Change(value, "+", value);
+    // The till rings only for money coming in.
+    if (auto* till = gameObject().GetComponent<CoinSound>()) till->Play();
+}
 
 void CoinsController::Subtract_Coins(int value) { Change(-value, "-", value); }
 

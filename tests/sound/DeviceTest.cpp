@@ -5,6 +5,7 @@
 #include "SoundScene.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundOutput.h"
+#include "sound/SoundSynth.h"
 
 namespace busline::test {
 namespace {
@@ -43,7 +44,7 @@ TEST(SoundOutput, KeepsAShortQueueFedFromTheWorld) {
     }
     EXPECT_GT(output.device().queuedFrames(), 0u);
     EXPECT_EQ(output.mixer().voiceCount(), 1u);
-    EXPECT_EQ(output.mixer().bank().size(), 7u);  // every built-in made on the first frame
+    EXPECT_EQ(output.mixer().bank().size(), SoundSynth::Generators().size());  // every built-in made on the first frame
     output.SetMuted(true);
     EXPECT_TRUE(output.mixer().muted());
     output.Close();

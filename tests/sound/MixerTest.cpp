@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "SoundScene.h"
+#include "sound/PeakLimiter.h"
 
 namespace busline::test {
 namespace {
@@ -201,16 +204,97 @@ TEST(SoundMixer, FocusMuteSilencesWhileEverythingKeepsItsTime) {
     for (std::size_t i = 0; i < back.size(); ++i) ASSERT_NEAR(back[i], reference[i], 1e-6f) << i;
 }
 
-TEST(SoundMixer, ForgetsDestroyedSourcesAndClampsTheSum) {
+TEST(SoundMixer, ForgetsDestroyedSourcesAndLimitsTheSum) {
     SoundScene scene;
     for (int i = 0; i < 6; ++i) scene.Source("builtin:engine").loop = true;
     const auto loud = scene.Mix(4800);
     EXPECT_EQ(scene.mixer.voiceCount(), 6u);
-    EXPECT_FLOAT_EQ(Peak(loud), 1.0f);
+    EXPECT_LE(Peak(loud), PeakLimiter::kCeiling);
+    EXPECT_GT(Peak(loud), 0.9f);
     for (AudioSource* s : scene.engine.world().FindObjectsOfType<AudioSource>()) scene.engine.world().Destroy(s->gameObject());
     scene.engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(Peak(scene.Mix(4800)), 0.0f);
     EXPECT_EQ(scene.mixer.voiceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+// Samples of interleaved stereo at (or a hair under) the limiter's ceiling:
+// a hard-clipped mix has runs of them, a limited one only the odd peak.
+std::size_t SamplesAtCeiling(const std::vector<float>& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](float v) { return std::abs(v) >= PeakLimiter::kCeiling - 1e-4f; }));
+}
+
+std::vector<float> MixFrames(SoundScene& scene, int frames) {
+    std::vector<float> all;
+    for (int f = 0; f < frames; ++f) {
+        if (f > 0) scene.engine.Tick(1.0f / 60.0f);
+        const auto piece = scene.Mix(800);
+        all.insert(all.end(), piece.begin(), piece.end());
+    }
+    return all;
+}
+
+TEST(SoundMixer, SixteenSourcesAtOnceStayUnderTheCeilingWithoutClipping) {
+    // Everything the game can play at once, each at full volume, plus extra
+    // clicks and coins landing together: far more than 1.0 summed.
+    const char* clips[] = {"builtin:engine", "builtin:rain",  "builtin:music", "builtin:thunder", "builtin:door",  "builtin:door",
+                           "builtin:coin",   "builtin:coin",  "builtin:click", "builtin:click",   "builtin:indicator", "builtin:engine",
+                           "builtin:rain",   "builtin:music", "builtin:thunder", "builtin:engine"};
+    SoundScene scene;
+    for (const char* clip : clips) scene.Source(clip).loop = true;
+    const auto out = MixFrames(scene, 120);
+    EXPECT_LE(Peak(out), PeakLimiter::kCeiling);
+    EXPECT_GT(ChannelRms(out, 0), 0.1f);
+    EXPECT_LT(SamplesAtCeiling(out), out.size() / 1000) << "squared-off peaks";
+}
+
+TEST(SoundMixer, ALimitedMixKeepsItsShape) {
+    // Sixteen hums in step are one hum sixteen times over: once the limiter has
+    // settled, the output is the single hum scaled, not a flattened copy.
+    SoundScene one;
+    one.Source("builtin:engine").loop = true;
+    SoundScene sixteen;
+    for (int i = 0; i < 16; ++i) sixteen.Source("builtin:engine").loop = true;
+    const auto single = MixFrames(one, 120);
+    const auto loud = MixFrames(sixteen, 120);
+    ASSERT_EQ(single.size(), loud.size());
+    const std::size_t settled = single.size() / 4;
+    std::size_t at = settled;
+    for (std::size_t i = settled; i < single.size(); ++i) at = std::abs(single[i]) > std::abs(single[at]) ? i : at;
+    const float scale = loud[at] / single[at];
+    EXPECT_NEAR(std::abs(loud[at]), PeakLimiter::kCeiling, 1e-3f) << "the loudest moment sits at the ceiling";
+    for (std::size_t i = settled; i < single.size(); ++i) ASSERT_NEAR(loud[i], scale * single[i], 1e-4f) << i;
+}
+
+TEST(PeakLimiter, PassesQuietSoundLimitsLoudSoundAndRecovers) {
+    PeakLimiter limiter;
+    auto tone = [](float amplitude, std::size_t frames) {
+        std::vector<float> s(frames * 2);
+        for (std::size_t f = 0; f < frames; ++f) s[2 * f] = s[2 * f + 1] = amplitude * std::sin(2.0f * 3.14159265f * 440.0f * f / 48000.0f);
+        return s;
+    };
+    auto quiet = tone(0.5f, 4800);
+    const auto quietIn = quiet;
+    limiter.Process(quiet);
+    EXPECT_EQ(quiet, quietIn);
+
+    auto loud = tone(4.0f, 4800);
+    limiter.Process(loud);
+    EXPECT_LE(Peak(loud), PeakLimiter::kCeiling);
+    EXPECT_NEAR(limiter.gain(), PeakLimiter::kCeiling / 4.0f, 1e-3f);
+
+    // Held a moment, then back to full within two seconds of quiet.
+    auto after = tone(0.5f, 2400);
+    limiter.Process(after);
+    EXPECT_NEAR(limiter.gain(), PeakLimiter::kCeiling / 4.0f, 1e-3f) << "still holding";
+    auto longer = tone(0.5f, 96000);
+    limiter.Process(longer);
+    EXPECT_GT(limiter.gain(), 0.99f);
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ namespace busline::test {
 // An engine with the audio state, a listener at the origin facing +Z and a
 // mixer to hear it with.
 struct SoundScene {
-    Engine engine{EngineConfig{.assetsDir = std::filesystem::temp_directory_path(), .echoLog = false}};
+    explicit SoundScene(const std::filesystem::path& assets = std::filesystem::temp_directory_path())
+        : engine(EngineConfig{.assetsDir = assets, .echoLog = false}) {}
+
+    Engine engine;
     AudioSystem& audio = InstallAudioSystem(engine);
     SoundMixer mixer;
     AudioListener& listener = engine.world().Create("Ears").AddComponent<AudioListener>();

@@ -15,7 +15,7 @@ bool IsLoop(std::string_view g) { return g == "engine" || g == "indicator" || g 
 
 TEST(SoundSynth, EveryBuiltinClipRendersAtItsLengthAudibleInRangeAndRepeatable) {
     Engine engine({.assetsDir = std::filesystem::temp_directory_path(), .echoLog = false});
-    ASSERT_EQ(SoundSynth::Generators().size(), 7u);
+    ASSERT_EQ(SoundSynth::Generators().size(), 8u);
     for (std::string_view g : SoundSynth::Generators()) {
         SCOPED_TRACE(std::string(g));
         const auto clip = AudioClip::LoadAsset(engine.assets(), "builtin:" + std::string(g));
@@ -55,6 +55,32 @@ TEST(SoundSynth, EngineHumSitsLowSoPitchReadsAsRevs) {
     const float hz = static_cast<float>(crossings) / 2.0f / pcm.seconds();
     EXPECT_GT(hz, 30.0f);
     EXPECT_LT(hz, 200.0f);
+}
+
+// Zero crossings per second of a stretch of samples: a rough pitch.
+float CrossingRate(const std::vector<float>& s, float from, float to) {
+    const auto begin = static_cast<std::size_t>(from * 48000.0f);
+    const auto end = std::min(s.size(), static_cast<std::size_t>(to * 48000.0f));
+    int crossings = 0;
+    for (std::size_t i = begin + 1; i < end; ++i) crossings += (s[i - 1] < 0.0f) != (s[i] < 0.0f);
+    return static_cast<float>(crossings) / (to - from);
+}
+
+float Rms(const std::vector<float>& s, float from, float to) {
+    double sum = 0.0;
+    const auto begin = static_cast<std::size_t>(from * 48000.0f);
+    const auto end = std::min(s.size(), static_cast<std::size_t>(to * 48000.0f));
+    for (std::size_t i = begin; i < end; ++i) sum += double(s[i]) * s[i];
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(end - begin)));
+}
+
+TEST(SoundSynth, ThunderCracksThenRollsLowForSeconds) {
+    const PcmBuffer pcm = SoundSynth::Render("thunder", 6.0f);
+    const auto& s = pcm.samples;
+    EXPECT_GT(CrossingRate(s, 0.0f, 0.08f), 3.0f * CrossingRate(s, 1.0f, 4.0f)) << "a bright crack first";
+    EXPECT_LT(CrossingRate(s, 1.0f, 4.0f), 400.0f) << "then a low rumble";
+    EXPECT_GT(Rms(s, 2.0f, 3.0f), 0.2f * Rms(s, 0.0f, 1.0f)) << "that is still rolling seconds later";
+    EXPECT_LT(Rms(s, 5.5f, 6.0f), Rms(s, 2.0f, 3.0f)) << "and dies away";
 }
 
 TEST(SoundSynth, RejectsUnknownNamesAndBadLengths) {

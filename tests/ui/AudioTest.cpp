@@ -63,6 +63,84 @@ TEST(AudioMixerParameters, SetGetClearByName) {
     EXPECT_FALSE(mixer.ClearFloat("MusicVolme"));
 }
 
+class AudioMixerAsset : public UiFixture {
+protected:
+    // Each file gets its own name: loaded files and assets are cached by name.
+    std::string LoadError(const std::string& groupsJson) {
+        const std::string name = "Bad" + std::to_string(files_++);
+        Write(AudioMixer::AssetPath(name), R"({"groups": )" + groupsJson + "}");
+        try {
+            AudioMixer::LoadAsset(engine().assets(), name);
+        } catch (const busline::LoadError& e) {
+            return e.what();
+        }
+        return "loaded";
+    }
+
+private:
+    int files_ = 0;
+};
+
+TEST_F(AudioMixerAsset, LoadsItsGroupTreeWithDefaultsInDecibels) {
+    Write("audio/mixers/Radio.json", R"({"groups": [
+        {"name": "Out", "volumeParameter": "OutVolume"},
+        {"name": "Voice", "parent": "Out", "volume": -6},
+        {"name": "Jingles", "parent": "Voice", "volumeParameter": "JingleVolume", "volume": -3}]})");
+    const auto mixer = AudioMixer::LoadAsset(engine().assets(), "Radio");
+    EXPECT_EQ(mixer->name(), "Radio");
+    ASSERT_EQ(mixer->groups().size(), 3u);
+    EXPECT_FLOAT_EQ(mixer->GroupVolumeDb("Jingles"), -9.0f);
+    EXPECT_FLOAT_EQ(mixer->GroupVolumeDb("Nowhere"), 0.0f);  // into the root
+    EXPECT_EQ(mixer->GetFloat("JingleVolume"), -3.0f);
+    EXPECT_FALSE(mixer->GetFloat("VoiceVolume").has_value());  // not exposed
+    EXPECT_EQ(AudioMixer::LoadAsset(engine().assets(), "Radio"), mixer);  // cached
+}
+
+TEST_F(AudioMixerAsset, BrokenFilesNameTheFileAndThePlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([])", "/groups: a mixer needs at least one group"},
+        {R"([{"name": "A"}, {"name": "A", "parent": "A"}])", "/groups/1/name: a second group named \"A\""},
+        {R"([{"name": "A"}, {"name": "B", "parent": "C"}])", "/groups/1/parent: no group named \"C\""},
+        {R"([{"name": "A"}, {"name": "B", "parent": "C"}, {"name": "C", "parent": "B"}])", "/groups/1/parent: the parents of \"B\" form a loop"},
+        {R"([{"name": "A"}, {"name": "B"}])", "exactly one group must have no parent (found 2)"},
+        {R"([{"name": "A", "volumeParameter": "V"}, {"name": "B", "parent": "A", "volumeParameter": "V"}])",
+         "/groups/1/volumeParameter: \"V\" is exposed by another group too"},
+        {R"([{"name": "A", "volume": 40}])", "/groups/0/volume: 40 dB is outside -80..20 dB"},
+        {R"([{"name": "A", "gain": 1}])", "/groups/0/gain: record has no field \"gain\""},
+        {R"([{"name": ""}])", "/groups/0/name: a group needs a name"},
+    };
+    for (auto [groups, message] : cases) {
+        const std::string error = LoadError(groups);
+        EXPECT_NE(error.find("audio/mixers/Bad"), std::string::npos) << error;
+        EXPECT_NE(error.find(message), std::string::npos) << groups << "\n" << error;
+    }
+    try {
+        AudioMixer::LoadAsset(engine().assets(), "Missing");
+        ADD_FAILURE() << "a missing mixer loaded";
+    } catch (const busline::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Missing.json does not exist"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(AudioMixerAsset, UsingAnAssetKeepsTheVolumesAlreadySet) {
+    Write("audio/mixers/Game.json", R"({"groups": [{"name": "Master", "volumeParameter": "MasterVolume"},
+        {"name": "Music", "parent": "Master", "volumeParameter": "MusicVolume", "volume": -10}]})");
+    AudioSystem& audio = InstallAudioSystem(engine());
+    audio.mixer().SetFloat("MasterVolume", -4.0f);
+    audio.mixer().SetFloat("EffectsVolume", -30.0f);
+    const auto asset = AudioMixer::LoadAsset(engine().assets(), "Game");
+    AudioMixer& live = audio.UseMixer(asset.get());
+    EXPECT_EQ(&live, &audio.mixer());
+    EXPECT_EQ(live.name(), "Game");
+    EXPECT_FLOAT_EQ(live.GroupVolumeDb("Music"), -14.0f);
+    EXPECT_FALSE(live.GetFloat("EffectsVolume").has_value());
+    live.SetFloat("MusicVolume", -20.0f);
+    audio.UseMixer(asset.get());  // the same asset again changes nothing
+    audio.UseMixer(nullptr);
+    EXPECT_FLOAT_EQ(audio.mixer().GroupVolumeDb("Music"), -24.0f);
+    EXPECT_EQ(asset->GetFloat("MusicVolume"), -10.0f) << "the asset itself stays as loaded";
+}
+
 class AudioSourceTest : public UiFixture {
 protected:
     AudioSource& MakeSource(const std::string& clipName) {
@@ -167,6 +245,27 @@ TEST_F(AudioSourceTest, CurrentGainUsesTheEngineMixerAndTheSceneListener) {
     // An options toggle can switch all sound off through a binding.
     EXPECT_EQ(ears.SendMessage("SetSoundOn", false), 1);
     EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, TheListenerSwitchedOnLastIsHeard) {
+    AudioSource& horn = MakeSource("builtin:click");
+    horn.setSpatialBlend(1.0f);
+    horn.minDistance = 10;
+    horn.maxDistance = 110;
+    GameObject& chase = world().Create("Chase camera");  // 60 m from the horn
+    chase.transform().setPosition({0, 0, 60});
+    chase.AddComponent<AudioListener>();
+    GameObject& cockpit = world().Create("Cockpit camera");  // at the horn
+    cockpit.AddComponent<AudioListener>();
+    EXPECT_NEAR(horn.CurrentGain(), 1.0f, 1e-4f);
+    cockpit.SetActive(false);
+    EXPECT_NEAR(horn.CurrentGain(), 0.5f, 1e-4f);
+    chase.SetActive(false);
+    chase.SetActive(true);
+    cockpit.SetActive(true);
+    EXPECT_NEAR(horn.CurrentGain(), 1.0f, 1e-4f);
+    cockpit.GetComponent<AudioListener>()->setEnabled(false);
+    EXPECT_EQ(AudioListener::Active(world()), chase.GetComponent<AudioListener>());
 }
 
 TEST_F(AudioSourceTest, ListenerPauseHoldsEverySource) {
