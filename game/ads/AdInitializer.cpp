@@ -4,6 +4,7 @@
 #include "frame/EngineLocal.h"
 #include "frame/Progress.h"
 #include "frame/VELMGameplaySettings.h"
+#include "frame/VELMSettings.h"
 
 namespace busline {
 
@@ -27,5 +28,21 @@ void AdInitializer::InitializeSettings() {
 }
 
 bool AdInitializer::initialized() { return Run(Engine::Current()).initialized; }
+
+ApplicationBrand AdInitializer::SelectedBrand() { return VELMSettings::getBrand(); }
+
+std::string AdInitializer::PrivacyDialogueURL() { return {}; }
+
+void AdInitializer::RewardedVideoDidEnd(RewardedVideoResult result) {
+    Log& log = Engine::Current().log();
+    switch (result) {
+        case RewardedVideoResult::Finished:
+            Progress::SetTotalCoins(Progress::TotalCoins() + kRewardedVideoCoins);
+            log.Info("The ad was successfully shown.");
+            break;
+        case RewardedVideoResult::Skipped: log.Info("The ad was skipped before reaching the end."); break;
+        case RewardedVideoResult::Failed: log.Error("The ad failed to be shown."); break;
+    }
+}
 
 }  // namespace busline

@@ -2,7 +2,17 @@
 
 #include "core/TypeRegistry.h"
 #include "frame/ASyncSceneLoader.h"
+#include "frame/BackHandler.h"
+#include "frame/ExitButtonGameplayHandler.h"
+#include "frame/ExitButtonMainMenuHandler.h"
+#include "frame/GamePlaySceneBackHandler.h"
+#include "frame/MainMenuBackHandler.h"
+#include "frame/SelectionScreenBackHandler.h"
+#include "frame/BackgroundMusicVolume.h"
+#include "frame/ButtonClickSound.h"
+#include "frame/CoinSound.h"
 #include "frame/CoinsController.h"
+#include "frame/EffectsVolume.h"
 #include "frame/FirstTimeSceneLoad.h"
 #include "frame/FrameRate.h"
 #include "frame/HDK_UIFade.h"
@@ -10,6 +20,8 @@
 #include "frame/LoadCustomSceneOnStart.h"
 #include "frame/LoadCustomSceneOnStartWithSceneName.h"
 #include "frame/LoadingAnimationSelector.h"
+#include "frame/SoundController.h"
+#include "frame/ThunderSound.h"
 #include "frame/VELMApplication.h"
 #include "frame/VELMInGameLoading.h"
 #include "frame/VELMStartLoading.h"
@@ -59,6 +71,18 @@ void RegisterFrameTypes(TypeRegistry& types) {
     types.Add<UI_ColorSelector>("UI_ColorSelector");
     types.Add<UI_ColorApply>("UI_ColorApply");
     types.Add<CoinsController>("CoinsController");
+    types.Add<BackHandler>("BackHandler");
+    types.Add<SelectionScreenBackHandler>("SelectionScreenBackHandler");
+    types.Add<MainMenuBackHandler>("MainMenuBackHandler");
+    types.Add<GamePlaySceneBackHandler>("GamePlaySceneBackHandler");
+    types.Add<ExitButtonMainMenuHandler>("ExitButtonMainMenuHandler");
+    types.Add<ExitButtonGameplayHandler>("ExitButtonGameplayHandler");
+    types.Add<SoundController>("SoundController");
+    types.Add<ButtonClickSound>("ButtonClickSound");
+    types.Add<BackgroundMusicVolume>("BackgroundMusicVolume");
+    types.Add<EffectsVolume>("EffectsVolume");
+    types.Add<CoinSound>("CoinSound");
+    types.Add<ThunderSound>("ThunderSound");
 }
 
 }  // namespace busline

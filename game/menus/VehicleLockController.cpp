@@ -1,0 +1,34 @@
+#include "menus/VehicleLockController.h"
+
+#include "core/Engine.h"
+#include "frame/Progress.h"
+
+namespace busline {
+
+void VehicleLockController::Unlock() {
+    if (Progress::VehicleUnlocked(prefix, id) == 1) {
+        islocked = false;
+    } else if (price > 0) {
+        islocked = true;
+    }
+}
+
+void VehicleLockController::Purchase() {
+    totalCoins = Progress::TotalCoins() - price;
+    Progress::SetTotalCoins(totalCoins);
+    Progress::SetVehicleUnlocked(prefix, id, 1);
+    world().engine().log().Info("Vehicle Lock Controller ... " + prefix + std::to_string(id));
+    islocked = false;
+}
+
+void VehicleLockController::Describe(TypeBuilder<VehicleLockController>& t) {
+    t.Field("price", &VehicleLockController::price)
+        .Field("islocked", &VehicleLockController::islocked)
+        .Field("totalCoins", &VehicleLockController::totalCoins)
+        .Field("id", &VehicleLockController::id)
+        .Field("prefix", &VehicleLockController::prefix)
+        .Op("Unlock", &VehicleLockController::Unlock)
+        .Op("Purchase", &VehicleLockController::Purchase);
+}
+
+}  // namespace busline

@@ -1,0 +1,516 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes and their dialogs:
+  assets/scenes/MainMenu.json               menu panel, showroom, route panel, settings, rate-us
+  assets/scenes/LevelSelection.json         the ten level buttons
+  assets/templates/MainMenuExitDialogue.json
+  assets/templates/GameplayExitDialogue.json
+
+The showroom buses are display copies of the vehicle templates (their meshes
+only, no physics or driving), so rerun this script after a bus template
+changes. Their order is the gameplay scene's vehicle list: the stored
+"SelectedVehicle" indexes both.
+
+Run from the repository root: scripts/make-menu-scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "assets", "scenes")
+TEMPLATES = os.path.join(ROOT, "assets", "templates")
+
+# (template, shown name, price in coins, speed, brakes, handling); the first is free.
+VEHICLES = [
+    ("CityBus", "City Bus", 0, 60, 70, 55),
+    ("Coach", "Coach", 2500, 85, 60, 45),
+    ("Minibus", "Minibus", 1200, 70, 80, 85),
+]
+VEHICLE_KEY_PREFIX = "VehicleOwned"
+LEVEL_COUNT = 10
+
+# The driving screen's look: dark glass panels, white icons, one accent.
+INK = "#0E1A24"
+PANEL = "#0E1621F0"
+CARD = "#1A2533E6"
+ACCENT = "#F2B632"
+GO = "#2DBE60"
+DANGER = "#D9443A"
+MUTED = "#8FA3B3"
+WHITE = "#FFFFFF"
+LINE = "#2C4356"
+
+MIDDLE_LEFT = 3
+MIDDLE_CENTER = 4
+
+
+# ---------------------------------------------------------------- UI helpers
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    anchor_max = anchor_min if anchor_max is None else anchor_max
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+FULL = rect((0, 0), (1, 1), size=(0, 0))
+
+
+def text(value, size=28, color=WHITE, align=MIDDLE_CENTER):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
+
+
+def image(color, sprite="builtin:rounded", corner=1.0, **extra):
+    """Rounded images slice, so their corners keep their size; corner > 1 makes them smaller."""
+    c = {"type": "Image", "sprite": sprite, "color": color}
+    if sprite in ("builtin:rounded", "builtin:rounded-outline"):
+        c.update({"imageType": 1, "pixelsPerUnitMultiplier": corner})
+    c.update(extra)
+    return c
+
+
+def icon(name, sprite, r, color=WHITE):
+    return obj(name, [r, image(color, sprite=sprite, preserveAspect=True, raycastTarget=False)])
+
+
+def bind(target, op, arg=None, component=None):
+    b = {"target": target, "operation": op}
+    if arg is not None:
+        b["argument"] = arg
+    if component:
+        b["component"] = component
+    return b
+
+
+def show(target, on=True):
+    return bind(target, "SetActive", on, "GameObject")
+
+
+def obj(name, components=(), children=(), oid=None, active=True):
+    o = {"name": name, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(value, size=28, color=WHITE, align=MIDDLE_CENTER, oid=None, r=FULL):
+    return obj("Label", [r, text(value, size, color, align)], oid=oid)
+
+
+def button(name, caption, bindings, r, color=CARD, size=28, oid=None, active=True, extra=(), children=()):
+    return obj(name, [r, image(color), {"type": "Button", "onClick": bindings}] + list(extra),
+               [label(caption, size)] + list(children), oid=oid, active=active)
+
+
+def backdrop(oid=None):
+    """A dimmed screen behind a modal; it also takes the taps meant for what is under it."""
+    return obj("Dim", [FULL, image("#000000A0", sprite="builtin:white")], oid=oid)
+
+
+def modal(name, oid, title, body, buttons, size=(620, 300), active=False, extra=()):
+    card = obj("Card", [rect(size=size), image(PANEL)], [
+        obj("Title", [rect((0.5, 1), pos=(0, -48), size=(size[0] - 60, 50)), text(title, 34, ACCENT)]),
+        obj("Body", [rect((0, 0), (1, 1), pos=(0, 10), size=(-80, -170)), text(body, 24)]),
+    ] + buttons)
+    return obj(name, [FULL] + list(extra), [backdrop(), card], oid=oid, active=active)
+
+
+def canvas(name, children, order=0, oid=None):
+    return obj(name, [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": order}, FULL], children, oid=oid)
+
+
+def black_out():
+    return obj("BlackOut", [FULL, image("#000000", sprite="builtin:white", raycastTarget=False),
+                            {"type": "CanvasGroup", "alpha": 1.0, "blocksRaycasts": False},
+                            {"type": "BlackOutFade", "Duration": 0.35},
+                            {"type": "BlackOutController", "AnimationLength": 0.4}], oid="blackOut", active=False)
+
+
+def first_visit(message, r):
+    return obj("FirstVisitPanel", [r, image("#000000B0")], [label(message, 24)], oid="firstVisit", active=False)
+
+
+def padlock(r, hole="#1B2F3F"):
+    """A padlock drawn with plain shapes: a ring for the shackle over a body."""
+    return obj("Padlock", [r], [
+        obj("Shackle", [rect((0.5, 0.5), pos=(0, 6), size=(26, 26)), image("#C9D2DA", sprite="builtin:circle")], [
+            obj("Hole", [rect(size=(14, 14)), image(hole, sprite="builtin:circle")]),
+        ]),
+        obj("Body", [rect((0.5, 0.5), pos=(0, -8), size=(34, 24)), image("#C9D2DA", sprite="builtin:white")], [
+            obj("Keyhole", [rect(pos=(0, 1), size=(6, 10)), image(hole, sprite="builtin:white")]),
+        ]),
+    ])
+
+
+def event_system():
+    return obj("EventSystem", [{"type": "EventSystem"}])
+
+
+def sounds():
+    return obj("Sounds", [{"type": "SoundController", "ButtonAudioClip": "builtin:click"}], oid="sounds")
+
+
+def music():
+    return obj("Music", [{"type": "AudioSource", "clip": "builtin:music", "loop": True, "playOnAwake": True,
+                          "volume": 0.45, "outputGroup": "Music"}])
+
+
+# ------------------------------------------------------------ showroom world
+
+def display_copy(node):
+    """A template's objects with their meshes only."""
+    keep = [c for c in node.get("components", []) if c["type"] in ("MeshRenderer", "RendererTint")]
+    children = [display_copy(ch) for ch in node.get("children", [])]
+    children = [ch for ch in children if ch is not None]
+    if not keep and not children:
+        return None
+    o = {"name": node.get("name", "Part"), "components": keep}
+    for key in ("position", "rotation", "scale", "active"):
+        if key in node:
+            o[key] = node[key]
+    if children:
+        o["children"] = children
+    return o
+
+
+def showroom_vehicle(index, template, shown_name, price, speed, brakes, handling):
+    with open(os.path.join(TEMPLATES, template + ".json")) as f:
+        root = json.load(f)
+    body = display_copy(root)
+    return {
+        "id": f"vehicle{index}", "name": shown_name, "position": [0, 0.12, 0], "rotation": [0, 0, 0],
+        "components": [
+            {"type": "VehicleLockController", "price": price, "islocked": price > 0, "id": index, "prefix": VEHICLE_KEY_PREFIX},
+            {"type": "VehicleSpecifications", "speedPower": speed, "BrakesPower": brakes, "HandlingPower": handling},
+        ],
+        "children": body.get("children", []),
+    }
+
+
+def mesh(name, mesh_name, color, position, scale, rotation=(0, 0, 0), shadows=True):
+    return {"name": name, "position": list(position), "rotation": list(rotation), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": mesh_name, "castShadows": shadows},
+                           {"type": "RendererTint", "color": color}]}
+
+
+def showroom_world():
+    ground = [
+        mesh("Plaza", "box", "#3A4148", (0, -0.5, 0), (140, 1, 140), shadows=False),
+        mesh("Turntable rim", "cylinder", "#1E2226", (0, 0.02, 0), (15.6, 0.1, 15.6), shadows=False),
+        mesh("Turntable", "cylinder", "#8E969E", (0, 0.06, 0), (15, 0.12, 15), shadows=False),
+        mesh("Kerb north", "box", "#8A9096", (0, 0.08, 26), (140, 0.16, 0.4), shadows=False),
+        mesh("Road", "box", "#2A2E33", (0, 0.01, 33), (140, 0.02, 13), shadows=False),
+        mesh("Road centre line", "box", "#E8E2C8", (0, 0.025, 33), (140, 0.01, 0.2), shadows=False),
+    ]
+    # Painted bays either side of the turntable.
+    for side in (-1, 1):
+        for n in range(5):
+            ground.append(mesh(f"Bay line {side}{n}", "box", "#D8D8D0", (side * (13 + 4 * n), 0.01, -4), (0.18, 0.01, 13), shadows=False))
+    city = []
+    # A row of buildings behind the road and two at the sides, lit windows at dusk.
+    for n, (x, w, h, color) in enumerate([(-48, 16, 26, "#B8A48C"), (-28, 14, 38, "#8C9BAA"), (-10, 18, 22, "#C2B29B"),
+                                          (10, 14, 44, "#7D8C99"), (28, 18, 30, "#B39A85"), (48, 14, 24, "#96A3AE")]):
+        city.append(mesh(f"Building {n + 1}", "building", color, (x, 0, 64), (w, h, 14)))
+    for n, (x, z) in enumerate([(-52, 14), (54, 18), (-50, -30), (52, -28)]):
+        city.append(mesh(f"Side building {n + 1}", "building", "#A8988A", (x, 0, z), (14, 20 + 6 * n, 14)))
+    trees = [mesh(f"Tree {n + 1}", "tree", "#FFFFFF", (x, 0, z), (7, 9, 7))
+             for n, (x, z) in enumerate([(-14, 20), (-4, 21), (8, 20), (18, 21), (-22, 6), (22, 4), (-20, -12), (21, -14)])]
+    lamps = []
+    for n, x in enumerate([-16, 16]):
+        lamps.append({"name": f"Lamp {n + 1}", "position": [x, 0, 14], "children": [
+            mesh("Post", "cylinder", "#30363C", (0, 3, 0), (0.25, 6, 0.25)),
+            mesh("Head", "box", "#FFE9B0", (0, 6.1, 0), (0.9, 0.25, 0.5), shadows=False),
+            {"name": "Glow", "position": [0, 5.8, 0],
+             "components": [{"type": "Light", "lightType": 1, "color": "#FFD9A0", "intensity": 1.4, "range": 18}]},
+        ]})
+    return [
+        {"id": "sky", "name": "Sky", "components": [{"type": "Sky", "timeOfDay": 16.2}]},
+        {"name": "Sun", "rotation": [28, -40, 0], "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
+        {"id": "showroomCamera", "name": "ShowroomCamera", "tag": "MainCamera", "position": [8, 2, -8], "rotation": [1, -35, 0],
+         "components": [{"type": "Camera", "fieldOfView": 40},
+                        {"type": "RG_RotateAround", "distance": 24, "xSpeed": 250, "ySpeed": 120, "yMinLimit": -2, "yMaxLimit": 8,
+                         "xMinLimit": -360, "xMaxLimit": 360, "rotationSpeed": 0.35},
+                        {"type": "AudioListener"}]},
+        {"name": "Showroom", "children": ground + city + trees + lamps},
+        {"name": "Vehicles", "children": [showroom_vehicle(i, *v) for i, v in enumerate(VEHICLES)]},
+    ]
+
+
+# ------------------------------------------------------------- main menu UI
+
+def coins_badge():
+    return obj("Coins", [rect((1, 1), pos=(-130, -44), size=(210, 52)), image(CARD)], [
+        icon("Coin", "builtin:coin", rect((0, 0.5), pos=(30, 0), size=(34, 34))),
+        obj("Amount", [rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), text("0", 28, ACCENT)], oid="coinsText"),
+    ])
+
+
+def menu_panel():
+    buttons = [
+        button("Play", "PLAY", [bind("handler", "PlayBtnPressed")], rect((0, 0.5), pos=(190, 20), size=(300, 84)), GO, 40),
+        button("Settings", "Settings", [bind("handler", "SettingsBtnPressed")], rect((0, 0.5), pos=(190, -80), size=(300, 64))),
+        button("Exit", "Exit", [bind("handler", "GameExitButtonPressed")], rect((0, 0.5), pos=(190, -160), size=(300, 64))),
+        button("FreeCoins", "Free coins", [bind("freeCoins", "WatchVideoAndGetCoins")], rect((0, 0.5), pos=(190, -240), size=(300, 56)),
+               ACCENT, 24, oid="freeCoins", active=False),
+    ]
+    return obj("MainMenu", [FULL], [
+        obj("Side", [rect((0, 0), (0, 1), pos=(190, 0), size=(380, 0)), image("#0E1A24C8", sprite="builtin:white")]),
+        obj("Title", [rect((0, 1), pos=(190, -130), size=(360, 110)), text("busline", 84, ACCENT)]),
+        obj("Tagline", [rect((0, 1), pos=(190, -200), size=(360, 40)), text("Every stop counts.", 26, MUTED)]),
+    ] + buttons + [
+        obj("Hint", [rect((1, 0), pos=(-200, 28), size=(360, 32)), text("Drag to look around the bus", 20, "#FFFFFFB0")]),
+    ], oid="menuPanel")
+
+
+def rating_row(name, oid, y):
+    return obj(name, [rect((0, 1), pos=(190, y), size=(330, 44))], [
+        obj("Name", [rect((0, 0.5), pos=(60, 0), size=(120, 40)), text(name, 22, MUTED, MIDDLE_LEFT)]),
+        obj("Bar", [rect((0, 0.5), pos=(225, 0), size=(200, 14)), image("#FFFFFF26", sprite="builtin:white"),
+                    {"type": "Slider", "minValue": 0, "maxValue": 100, "interactable": False},
+                    {"type": "SliderFill", "fill": f"{oid}Fill"}], [
+            obj("Fill", [FULL, image(ACCENT, sprite="builtin:white", imageType=3, fillMethod=0, fillAmount=0.0)], oid=f"{oid}Fill"),
+        ], oid=oid),
+    ])
+
+
+def showroom_controller():
+    """Outside the vehicle panel, so the selected bus stands on the turntable behind every panel."""
+    return {"id": "vehicles", "name": "ShowroomController", "components": [
+        {"type": "VehiclesController", "Vehicles": [f"vehicle{i}" for i in range(len(VEHICLES))], "LockIcon": "lockIcon",
+         "VehiclePrice": "vehiclePrice", "CarMenu": "carMenu", "PurchaseButton": "purchaseButton",
+         "NotEnoughCoinsDialog": "notEnoughCoins", "BlackOut": "blackOut", "SpeedPower": "speedBar", "BrakesPower": "brakesBar",
+         "HandlingPower": "handlingBar", "Cam": "showroomCamera", "NextBtn": "nextBtn", "PrevBtn": "prevBtn", "sounds": "sounds",
+         "VehicleName": "vehicleName"}]}
+
+
+def vehicle_panel():
+    card = obj("Card", [rect((0, 0.5), pos=(230, -10), size=(380, 420)), image(CARD)], [
+        obj("Name", [rect((0, 1), pos=(190, -50), size=(340, 56)), text("City Bus", 40, WHITE)], oid="vehicleName"),
+        obj("Locked", [rect((0, 1), pos=(190, -98), size=(170, 34)), image(DANGER)], [
+            padlock(rect((0, 0.5), pos=(26, 0), size=(40, 40)), hole=DANGER),
+            obj("Label", [rect((0, 0), (1, 1), pos=(16, 0), size=(-32, 0)), text("LOCKED", 20)]),
+        ], oid="lockIcon", active=False),
+        rating_row("Speed", "speedBar", -150),
+        rating_row("Brakes", "brakesBar", -200),
+        rating_row("Handling", "handlingBar", -250),
+        obj("CarMenu", [rect((0, 0), (1, 0), pos=(0, 70), size=(0, 90))], [
+            button("Select", "SELECT", [show("vehiclePanel", False), show("levelPanel"), show("blackOut"), bind("sounds", "ButtonClick")],
+                   rect((0.5, 0.5), size=(320, 72)), GO, 34),
+        ], oid="carMenu"),
+        button("Buy", "Buy $0", [bind("vehicles", "SelectOrBuy")], rect((0.5, 0), pos=(0, 70), size=(320, 72)), ACCENT, 32,
+               oid="purchaseButton", active=False),
+    ])
+    # The buy button's label is the price text the showroom writes.
+    card["children"][-1]["children"][0]["id"] = "vehiclePrice"
+    arrows = [
+        obj("Previous", [rect((0, 0.5), pos=(490, -10), size=(72, 96)), image(CARD), {"type": "Button", "onClick": [bind("vehicles", "PreviousVehicle")]},
+                         {"type": "KeyShortcut", "action": "Left"}],
+            [icon("Arrow", "builtin:arrow-left", rect(size=(40, 40)))], oid="prevBtn"),
+        obj("Next", [rect((1, 0.5), pos=(-60, -10), size=(72, 96)), image(CARD), {"type": "Button", "onClick": [bind("vehicles", "NextVehicle")]},
+                     {"type": "KeyShortcut", "action": "Right"}],
+            [icon("Arrow", "builtin:arrow-right", rect(size=(40, 40)))], oid="nextBtn"),
+    ]
+    not_enough = modal("NotEnoughCoins", "notEnoughCoins", "Not enough coins",
+                       "Finish more trips to earn coins, then come back for this bus.",
+                       [button("Ok", "OK", [bind("vehicles", "Ok_NotEnoughCoins")], rect((0.5, 0), pos=(0, 56), size=(200, 64)), GO)])
+    return obj("VehicleSelection", [FULL], [
+        obj("Header", [rect((0, 1), pos=(390, -44), size=(360, 50)), text("Choose your bus", 36, WHITE, MIDDLE_LEFT)]),
+        button("Back", "< Back", [bind("handler", "BackToMainMenu")], rect((0, 1), pos=(80, -44), size=(130, 52)), CARD, 24),
+        card,
+    ] + arrows + [not_enough], oid="vehiclePanel", active=False)
+
+
+def route_card(name, title, subtitle, sprite, bindings, x, color, oid=None, lock=False):
+    children = [
+        icon("Icon", sprite, rect((0.5, 1), pos=(0, -62), size=(64, 64)), color),
+        obj("Title", [rect((0.5, 1), pos=(0, -130), size=(380, 56)), text(title, 36, WHITE)]),
+        obj("Subtitle", [rect((0.5, 1), pos=(0, -180), size=(360, 50)), text(subtitle, 22, MUTED)]),
+        obj("Go", [rect((0.5, 0), pos=(0, 56), size=(260, 60)), image(color)], [label("DRIVE" if lock else "OPEN", 28)]),
+    ]
+    extra = []
+    if lock:
+        children.append(obj("Lock", [FULL, image("#0B141CB0", sprite="builtin:white")], [padlock(rect(size=(40, 40)), hole="#121D26")],
+                            oid=f"{oid}Lock", active=False))
+        extra = [{"type": "LevelSelectionButton", "Lock": f"{oid}Lock"}]
+    return obj(name, [rect((0.5, 0.5), pos=(x, -10), size=(420, 340)), image(CARD), {"type": "Button", "onClick": bindings}] + extra,
+               children, oid=oid)
+
+
+def level_panel():
+    return obj("LevelSelection", [FULL], [
+        obj("Dim", [FULL, image("#0E1A2499", sprite="builtin:white")]),
+        obj("Header", [rect((0.5, 1), pos=(0, -60), size=(700, 60)), text("Where to today?", 42)]),
+        button("Back", "< Back", [bind("handler", "BackToVehicleSelection")], rect((0, 1), pos=(80, -44), size=(130, 52)), CARD, 24),
+        route_card("City Loop", "City Loop", "Your next trip through town.", "builtin:bus-arrow",
+                   [bind("handler", "SelectLevel", 0)], -230, GO, oid="stateCity", lock=True),
+        route_card("Level Picker", "Pick a trip", "Replay a trip you unlocked.", "builtin:star",
+                   [bind("handler", "StartButtonPressed", component="MainMenuButtons")], 230, ACCENT),
+        obj("Routes", [{"type": "RouteController", "route_Btns": ["stateCity"]}]),
+    ], oid="levelPanel", active=False)
+
+
+def choice_row(title, y, choices, highlight_prefix):
+    """A settings row: a title and three choice buttons, each with a mark
+    (first child) and a highlight bar."""
+    row = [obj("Title", [rect((0, 1), pos=(140, y), size=(200, 50)), text(title, 26, MUTED, MIDDLE_LEFT)])]
+    for n, (caption, oid, bindings, sprite) in enumerate(choices):
+        x = 330 + n * 150
+        mark = obj("Mark", [FULL, image(ACCENT)], active=False)
+        bar = obj("Highlight", [rect((0.5, 0), pos=(0, -6), size=(110, 5)), image(WHITE, sprite="builtin:white")],
+                  oid=f"{highlight_prefix}{n}", active=False)
+        content = [label(caption, 22)]
+        if sprite:
+            content = [icon("Icon", sprite, rect((0, 0.5), pos=(24, 0), size=(28, 28))),
+                       obj("Label", [rect((0, 0), (1, 1), pos=(16, 0), size=(-36, 0)), text(caption, 22)])]
+        row.append(obj(caption, [rect((0, 1), pos=(x, y), size=(136, 50)), image(LINE), {"type": "Button", "onClick": bindings}],
+                       [mark] + content + [bar], oid=oid))
+    return row
+
+
+def settings_dialog():
+    steering = choice_row("Steering", -120, [
+        ("Buttons", "modeButtons", [bind("handler", "UI_Controls")], "builtin:pedal-accelerator"),
+        ("Wheel", "modeWheel", [bind("handler", "SteeringControls")], "builtin:steering-wheel"),
+        ("Tilt", "modeTilt", [bind("handler", "AccelerometerControls")], "builtin:tilt"),
+    ], "steerHighlight")
+    # The quality buttons apply for this run and, through the drop-down, keep the choice.
+    quality = choice_row("Graphics", -200, [
+        ("High", "qualityHigh", [bind("handler", "QualitySettingCOntrol", 2), bind("qualityDropdown", "SetValue", 2, "Dropdown")], None),
+        ("Medium", "qualityMedium", [bind("handler", "QualitySettingCOntrol", 1), bind("qualityDropdown", "SetValue", 1, "Dropdown")], None),
+        ("Low", "qualityLow", [bind("handler", "QualitySettingCOntrol", 0), bind("qualityDropdown", "SetValue", 0, "Dropdown")], None),
+    ], "qualityHighlight")
+    card = obj("Card", [rect(size=(760, 470)), image(PANEL)], [
+        obj("Title", [rect((0.5, 1), pos=(0, -50), size=(600, 56)), text("Settings", 40, ACCENT)]),
+        button("Close", "X", [bind("handler", "closeSettings")], rect((1, 1), pos=(-46, -46), size=(56, 56)), DANGER, 28),
+    ] + steering + quality + [
+        obj("Saved", [rect((0, 1), pos=(330, -250), size=(136, 30)), text("Saved:", 20, MUTED)]),
+        obj("SavedLevel", [rect((0, 1), pos=(440, -250), size=(136, 30)), text("", 20, WHITE, MIDDLE_LEFT)], oid="qualityCaption"),
+        button("Reset", "Reset", [bind("qualityDropdown", "ResetToDefault")], rect((0, 1), pos=(630, -250), size=(120, 36)), LINE, 20),
+        obj("SoundTitle", [rect((0, 1), pos=(140, -320), size=(200, 50)), text("Sound", 26, MUTED, MIDDLE_LEFT)]),
+        obj("SoundButton", [rect((0, 1), pos=(330, -320), size=(136, 50)), image(LINE), {"type": "Button", "onClick": [bind("handler", "SoundSettings")]}], [
+            obj("Icon", [rect((0, 0.5), pos=(34, 0), size=(30, 30)), image(WHITE, sprite="builtin:checkmark")], oid="soundIcon"),
+            obj("Label", [rect((0, 0), (1, 1), pos=(18, 0), size=(-40, 0)), text("On / Off", 22)]),
+        ]),
+        button("Done", "Done", [bind("handler", "closeSettings")], rect((0.5, 0), pos=(0, 50), size=(220, 64)), GO, 30),
+    ])
+    return obj("SettingsDialog", [FULL], [backdrop(), card], oid="settings", active=False)
+
+
+def rate_us():
+    return modal("RateUsDialogue", "rateUs", "Enjoying busline?",
+                 "If the trips make your day, a rating helps other drivers find the game.",
+                 [button("Rate", "Rate now", [bind("handler", "RateUsButtonClick", component="MainMenuButtons"),
+                                              bind("handler", "CloseRateUs", component="MainMenuButtons")],
+                         rect((0.5, 0), pos=(-120, 56), size=(210, 64)), GO),
+                  button("Later", "Later", [bind("handler", "CloseRateUs", component="MainMenuButtons")],
+                         rect((0.5, 0), pos=(120, 56), size=(210, 64)), LINE)],
+                 active=True)
+
+
+def main_menu():
+    ui = canvas("MainMenuCanvas", [
+        obj("DragArea", [FULL, image("#00000000", sprite="builtin:white"), {"type": "TurntableDragArea", "turntable": "showroomCamera"}]),
+        menu_panel(),
+        vehicle_panel(),
+        level_panel(),
+        coins_badge(),
+        first_visit("Welcome aboard! Press Play to pick your bus.", rect((0.5, 0), pos=(190, 90), size=(640, 64))),
+        settings_dialog(),
+        rate_us(),
+        black_out(),
+        # Holds the stored graphics quality; the settings dialog shows and sets it.
+        obj("QualityDropdown", [{"type": "Dropdown", "options": ["Low", "Medium", "High"], "captionText": "qualityCaption",
+                                 "onValueChanged": [bind("qualityDropdown", "SetValue", component="QualitySettingsDropDown")]},
+                                {"type": "QualitySettingsDropDown"}], oid="qualityDropdown"),
+    ])
+    handler = {"id": "handler", "name": "MainMenuHandlers", "components": [
+        {"type": "MainMenuSceneHandler", "sounds": "sounds", "MainMenu": "menuPanel", "VehicleSelection": "vehiclePanel",
+         "LevelSelection": "levelPanel", "SettingsDialog": "settings", "Sound": "soundIcon", "SoundOn": "builtin:checkmark",
+         "SoundOff": "builtin:circle", "BlackOut": "blackOut", "controls": ["modeButtons", "modeWheel", "modeTilt"],
+         "SelectedControlsImage": [f"steerHighlight{n}" for n in range(3)],
+         "SelectedButtonImage": [f"qualityHighlight{n}" for n in range(3)]},
+        {"type": "MainMenuButtons", "RateusDialogue": "rateUs", "StoreDetailsURL": "https://play.google.com/store/apps/details?id="},
+        {"type": "MainMenuBackHandler", "ExitDialogue": "MainMenuExitDialogue"},
+        {"type": "WatchVideoGetCoins", "UI": "freeCoins"},
+        {"type": "CoinsDiamondsDisplayCount", "CoinsCountDisplay": "coinsText"},
+    ]}
+    return {"name": "MainMenu", "objects": showroom_world() + [
+        event_system(), sounds(), music(), ui, handler, showroom_controller(),
+        {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
+    ]}
+
+
+# ------------------------------------------------------- level selection UI
+
+def level_button(i):
+    oid = f"level{i}"
+    col, row = i % 5, i // 5
+    r = rect((0.5, 0.5), pos=(-360 + col * 180, 90 - row * 190), size=(150, 150))
+    return obj(f"Level {i + 1}", [r, image(CARD),
+                                  {"type": "Button", "onClick": [bind("screen", "LevelDidSelected", i), bind("sounds", "ButtonClick")]},
+                                  {"type": "Toggle", "group": "levelGroup", "isOn": i == 0},
+                                  {"type": "TogleHandler", "OnOn": f"{oid}Picked"},
+                                  {"type": "LevelSelectionButton", "Lock": f"{oid}Lock"}], [
+        obj("Picked", [FULL, image(ACCENT)], oid=f"{oid}Picked", active=i == 0),
+        obj("Number", [rect((0, 0), (1, 1), pos=(0, 12), size=(0, -24)), text(str(i + 1), 56)]),
+        obj("Caption", [rect((0.5, 0), pos=(0, 24), size=(140, 30)), text("Trip", 20, MUTED)]),
+        obj("Lock", [FULL, image("#0B141CB0")], [padlock(rect((0.5, 0), pos=(0, 34), size=(40, 40)), hole="#121D26")],
+            oid=f"{oid}Lock", active=False),
+    ], oid=oid)
+
+
+def level_selection():
+    ui = canvas("LevelSelectionCanvas", [
+        obj("Backdrop", [FULL, image("#1D3B52", sprite="builtin:white")]),
+        obj("Band", [rect((0, 1), (1, 1), pos=(0, -60), size=(0, 120)), image(INK, sprite="builtin:white")]),
+        obj("Title", [rect((0.5, 1), pos=(0, -60), size=(900, 80)), text("Select Level", 52)]),
+        button("Back", "< Back", [bind("screen", "BackButtonPress")], rect((0, 1), pos=(90, -60), size=(140, 56)), LINE, 24),
+        obj("Levels", [rect(size=(1000, 420)), {"type": "ToggleGroup"}], [level_button(i) for i in range(LEVEL_COUNT)], oid="levelGroup"),
+        button("Play", "DRIVE", [bind("screen", "NextButtonPressed")], rect((0.5, 0), pos=(0, 70), size=(300, 80)), GO, 38),
+        first_visit("Finish a trip to unlock the next one.", rect((0.5, 1), pos=(0, -157), size=(620, 56))),
+    ])
+    return {"name": "LevelSelection", "objects": [
+        event_system(), sounds(), music(), ui,
+        {"id": "screen", "name": "LevelSelectionScreen", "components": [
+            {"type": "LevelSelection", "LevelButtons": [f"level{i}" for i in range(LEVEL_COUNT)]},
+            {"type": "SelectionScreenBackHandler"},
+        ]},
+        {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
+    ]}
+
+
+# ------------------------------------------------------------- exit dialogs
+
+def exit_dialogue(name, handler, title, body, yes):
+    card = obj("Card", [rect(size=(600, 300)), image(PANEL)], [
+        obj("Title", [rect((0.5, 1), pos=(0, -50), size=(540, 50)), text(title, 36, ACCENT)]),
+        obj("Body", [rect((0, 0), (1, 1), pos=(0, 10), size=(-80, -170)), text(body, 24)]),
+        button("Yes", yes, [bind("dialog", "ExitGameplayYesPressed")], rect((0.5, 0), pos=(-120, 56), size=(210, 64)), DANGER),
+        button("No", "Keep going", [bind("dialog", "ExitGameplayNoPressed")], rect((0.5, 0), pos=(120, 56), size=(210, 64)), GO),
+    ])
+    return {"id": "dialog", "name": name, "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 50},
+                                                           FULL, {"type": handler}],
+            "children": [backdrop(), card]}
+
+
+def write(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    print(f"wrote {os.path.relpath(path, ROOT)}")
+
+
+def main():
+    write(os.path.join(SCENES, "MainMenu.json"), main_menu())
+    write(os.path.join(SCENES, "LevelSelection.json"), level_selection())
+    write(os.path.join(TEMPLATES, "MainMenuExitDialogue.json"),
+          exit_dialogue("MainMenuExitDialogue", "ExitButtonMainMenuHandler", "Leave busline?", "Your coins and buses are saved.", "Quit"))
+    write(os.path.join(TEMPLATES, "GameplayExitDialogue.json"),
+          exit_dialogue("GameplayExitDialogue", "ExitButtonGameplayHandler", "Leave this trip?",
+                        "You go back to the main menu; this trip pays nothing.", "Leave"))
+
+
+if __name__ == "__main__":
+    main()
