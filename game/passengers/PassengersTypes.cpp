@@ -3,8 +3,10 @@
 #include "core/TypeRegistry.h"
 #include "passengers/CharacterWalk.h"
 #include "passengers/DoorSettingsController.h"
+#include "passengers/DoorSound.h"
 #include "passengers/MoveCharacter.h"
 #include "passengers/ParkingController.h"
+#include "passengers/MoodController.h"
 #include "passengers/PassengersDropHandler.h"
 #include "passengers/PassengersPickHandler.h"
 #include "passengers/PassengersSitPositions.h"
@@ -21,6 +23,8 @@ void RegisterPassengersTypes(TypeRegistry& types) {
     types.Add<ParkingController>("ParkingController");
     types.Add<PassengersPickHandler>("PassengersPickHandler");
     types.Add<PassengersDropHandler>("PassengersDropHandler");
+    types.Add<MoodController>("MoodController");
+    types.Add<DoorSound>("DoorSound");
 }
 
 }  // namespace busline
