@@ -34,7 +34,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--size", options.size, "Window size, WxH (default 1280x720)");
     app.add_option("--screenshot", options.screenshot, "Save a PNG of the window after --at seconds of game time, then quit");
     app.add_option("--at", options.screenshotAt, "Game time of the --screenshot, in seconds")->check(CLI::NonNegativeNumber);
-    app.add_option("--hour", options.hour, "Start the gameplay scene at this time of day (0-24)")->check(CLI::Range(0.0, 24.0));
+    app.add_option("--hour", options.hour, "Start the gameplay scene at this time of day (0-24), under a clear sky")->check(CLI::Range(0.0, 24.0));
     app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the gameplay scene through the player's inputs");
     app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(CLI::NonNegativeNumber);
     try {

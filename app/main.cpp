@@ -14,6 +14,9 @@
 #include "gameplay/GameplayController.h"
 #include "gfx/WindowApp.h"
 #include "hud/InputAxes.h"
+#include "menus/ExternalLink.h"
+#include "menus/SelectionMenuController.h"
+#include "platform/Browser.h"
 #include "sky/Sky.h"
 #include "sound/SoundOutput.h"
 
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!sound.Open()) engine.log().Warning("busline: no sound: " + sound.error());
+        ExternalLink::SetOpener(engine, [&engine](const std::string& address) {
+            std::string error;
+            if (!Browser::Open(address, error)) engine.log().Warning("busline: cannot open a link: " + error);
+        });
     }
 
     // The autopilot plays the trip; it starts where the trip is.
@@ -80,6 +87,8 @@ int main(int argc, char** argv) {
     }
 
     if (options.hour) {
+        // A fixed hour under a clear sky: the level's own draw of the weather stands aside.
+        for (auto* draw : engine.world().FindObjectsOfType<SelectionMenuController>(true)) draw->setEnabled(false);
         for (Sky* sky : engine.world().FindObjectsOfType<Sky>(true)) sky->timeOfDay = *options.hour;
     }
 

@@ -66,8 +66,9 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
             "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
-def text(value, size=28, color="#FFFFFF"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color}
+def text(value, size=28, color="#FFFFFF", align=4):
+    """align: 0..8, upper-left to lower-right (4 the middle)."""
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
 
 
 def button(target, op, arg=None):
@@ -77,11 +78,83 @@ def button(target, op, arg=None):
     return {"type": "Button", "onClick": [binding]}
 
 
-def dash_button(index, label, op, x):
-    return {"name": f"{label} button", "components": [rect((0.5, 0), (0.5, 0), (x, 50), (110, 60)),
-                                                      {"type": "Image", "sprite": "builtin:rounded", "color": "#34495E"},
-                                                      button("hub", op)],
-            "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)), text(label, 22)]}]}
+CLICK_SOUND = {"type": "ButtonClickSound", "Clip": "builtin:click", "Mixer": "Effects"}
+
+# The driving screen's look: dark glass panels, white icons, one accent per gauge.
+PANEL = "#0E1621C4"
+BUTTON = "#1A2533E0"
+FULL = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]}
+
+
+def panel_image(color=PANEL, sprite="builtin:rounded", corner=1.0, hit=True):
+    """A sliced rounded panel; corner > 1 makes the corners smaller."""
+    return {"type": "Image", "sprite": sprite, "imageType": 1, "color": color, "pixelsPerUnitMultiplier": corner, "raycastTarget": hit}
+
+
+def icon(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=40, color="#FFFFFF", pivot=(0.5, 0.5), obj_id=None):
+    obj = {"name": name, "components": [rect(anchor, anchor, pos, (size, size), pivot),
+                                        {"type": "Image", "sprite": sprite, "color": color, "preserveAspect": True, "raycastTarget": False}]}
+    if obj_id:
+        obj["id"] = obj_id
+    return obj
+
+
+def key_cap(action=None):
+    """The bound key, small, on a button's top-right corner; hidden when nothing is bound."""
+    hint = {"type": "KeyHint"}
+    if action:
+        hint["action"] = action
+    return {"name": "Key", "components": [rect((1, 1), (1, 1), (-4, -4), (26, 20), (1, 1)), panel_image("#FFFFFFE6", corner=4, hit=False), hint],
+            "children": [{"name": "Label", "components": [FULL, text("", 13, "#1A2533")]}]}
+
+
+def shadow(anchor, pos, size, pivot=(0.5, 0.5), sprite="builtin:shadow"):
+    """A soft shadow for the panel that follows it at the same place."""
+    grow = 20
+    kind = 1 if sprite == "builtin:shadow" else 0  # the rounded one slices; the round one keeps its shape
+    return {"name": "Shadow", "components": [rect(anchor, anchor, (pos[0], pos[1] - 4), (size[0] + grow, size[1] + grow), pivot),
+                                              {"type": "Image", "sprite": sprite, "imageType": kind, "raycastTarget": False}]}
+
+
+def dash_button(label, sprite, op, action, x, color=BUTTON, obj_id=None, size=72):
+    """A dashboard button: an icon, the bound key on its corner, a tap runs the hub's operation."""
+    obj = {"name": f"{label} button",
+           "components": [rect((0.5, 0), (0.5, 0), (x, 24), (size, size), (0.5, 0)), panel_image(color), button("hub", op),
+                          {"type": "KeyShortcut", "action": action}, CLICK_SOUND],
+           "children": [icon("Icon", sprite, size=size * 0.55), key_cap()]}
+    if obj_id:
+        obj["id"] = obj_id
+    return obj
+
+
+def hold_button(name, sprite, down, up, anchor, pos, size, pivot, action, icon_size, background=True):
+    """Held while pressed (the steering arrows, the pedals): DrivingControls' down and up operations."""
+    bindings = lambda op: [{"target": "vehicleInput", "component": "DrivingControls", "operation": op}]
+    look = panel_image(BUTTON) if background else {"type": "Image", "color": "#00000000"}
+    return {"name": name, "components": [rect(anchor, anchor, pos, size, pivot), look,
+                                         {"type": "HoldButton", "onDown": bindings(down), "onUp": bindings(up)}],
+            "children": [icon("Icon", sprite, size=icon_size, color="#F2F5F8"), key_cap(action)]}
+
+
+def gauge(obj_id, name, sprite, y, colors):
+    """A bar with its icon: the slider's value 0..100 sets the fill, the colour follows it."""
+    return {"name": f"{name} gauge", "components": [rect((0, 1), (0, 1), (20, y), (232, 32), (0, 1)), panel_image(PANEL, corner=2, hit=False)],
+            "children": [icon("Icon", sprite, (0, 0.5), (8, 0), 24, pivot=(0, 0.5)),
+                         {"id": obj_id, "name": name,
+                          "components": [rect((0, 0.5), (1, 0.5), (21, 0), (-58, 12)), {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
+                                                                                         "interactable": False, "fillRect": f"{obj_id}Fill"},
+                                         {"type": "GaugeGradient", "target": f"{obj_id}Fill", "colors": colors}],
+                          "children": [{"name": "Background", "components": [FULL, panel_image("#FFFFFF26", corner=2.6, hit=False)]},
+                                       {"id": f"{obj_id}Fill", "name": "Fill", "components": [FULL, panel_image("#FFFFFF", corner=2.6, hit=False)]}]}]}
+
+
+def pill(name, sprite, anchor, pos, size, pivot, text_id, value, size_px, color, icon_color="#FFFFFF"):
+    """An icon and a number on a small panel (XP, coins, distance)."""
+    left = 10 + size[1] * 0.7
+    return {"name": name, "components": [rect(anchor, anchor, pos, size, pivot), panel_image(PANEL, corner=1.5, hit=False)],
+            "children": [icon("Icon", sprite, (0, 0.5), (10, 0), size[1] * 0.7, icon_color, (0, 0.5)),
+                         {"id": text_id, "name": name.split()[0], "components": [rect((0, 0), (1, 1), (left / 2 + 2, 0), (-left - 14, 0)),
+                                                                                 text(value, size_px, color, 3)]}]}
 
 
 def stop(m, prefix, road, along, level_index, kind):
@@ -136,9 +209,9 @@ def level_objects(m, i, level):
             {"id": f"L{n}PickPoint", "name": f"Pick-up point {n}", "position": at(pp, pf, phalf + 0.5), "rotation": [0, phead, 0]},
             {"id": f"L{n}DropPoint", "name": f"Drop-off point {n}", "position": dzone, "active": False},
             {"id": f"L{n}PickMarker", "name": f"Pick-up marker {n}", "position": pzone,
-             "components": [{"type": "MinimapMarker", "icon": "pickup", "color": "#33CC55"}]},
+             "components": [{"type": "MinimapMarker", "icon": "pickup", "color": "#33CC55", "clampToBorder": True}]},
             {"id": f"L{n}DropMarker", "name": f"Drop-off marker {n}", "position": dzone, "active": False,
-             "components": [{"type": "MinimapMarker", "icon": "dropoff", "color": "#DD4433"}]},
+             "components": [{"type": "MinimapMarker", "icon": "dropoff", "color": "#DD4433", "clampToBorder": True}]},
         ],
     }
     start_objects = [
@@ -155,85 +228,158 @@ def level_objects(m, i, level):
     return item, start_objects, record
 
 
+def steering_sets():
+    """The on-screen steering of the chosen mode (bottom left) and the pedals (bottom right)."""
+    corner = (0, 0)
+    buttons = {"id": "steerButtons", "name": "Steering buttons", "components": [FULL],
+               "children": [hold_button("Steer left", "builtin:arrow-left", "LeftDown", "LeftUp", corner, (24, 24), (120, 120), corner, "Left", 60),
+                            hold_button("Steer right", "builtin:arrow-right", "RightDown", "RightUp", corner, (156, 24), (120, 120), corner, "Right", 60)]}
+    wheel = {"id": "steerWheel", "name": "Steering wheel", "active": False, "components": [FULL],
+             "children": [{"name": "Wheel", "components": [rect(corner, corner, (24, 24), (230, 230), corner),
+                                                          {"type": "Image", "sprite": "builtin:circle", "color": "#0E162166"},
+                                                          {"type": "TouchWheel", "rim": "steerWheelRim",
+                                                           "onValueChanged": [{"target": "vehicleInput", "component": "DrivingControls", "operation": "SetWheel"}]}],
+                           "children": [{"id": "steerWheelRim", "name": "Rim", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (210, 210)),
+                                                                                            {"type": "Image", "sprite": "builtin:steering-wheel",
+                                                                                             "color": "#F2F5F8", "raycastTarget": False}]}]}]}
+    tilt_device = icon("Device", "builtin:tilt", size=72)
+    tilt_device["components"].append({"type": "TiltIndicator"})
+    tilt = {"id": "steerTilt", "name": "Tilt steering", "active": False, "components": [FULL],
+            "children": [{"name": "Tilt", "components": [rect(corner, corner, (24, 24), (220, 96), corner), panel_image(PANEL, hit=False)],
+                          "children": [icon("Left", "builtin:arrow-left", (0, 0.5), (14, 0), 30, "#FFFFFF66", (0, 0.5)),
+                                       icon("Right", "builtin:arrow-right", (1, 0.5), (-14, 0), 30, "#FFFFFF66", (1, 0.5)),
+                                       tilt_device]}]}
+    # The pedal pictures are square with the pedal inside: the touch area is the pedal's own shape.
+    pedals = [hold_button("Brake", "builtin:pedal-brake", "BrakeDown", "BrakeUp", (1, 0), (-124, 24), (120, 96), (1, 0), "Brake", 148, False),
+              hold_button("Accelerator", "builtin:pedal-accelerator", "AccelerateDown", "AccelerateUp", (1, 0), (-20, 20), (76, 160), (1, 0), "Up",
+                          170, False)]
+    switch = {"name": "Steering", "components": [FULL, {"type": "SteeringControlsSwitch", "buttons": "steerButtons", "wheel": "steerWheel", "tilt": "steerTilt"}],
+              "children": [buttons, wheel, tilt]}
+    return [switch] + pedals
+
+
 def hud():
-    full = rect((0, 0), (1, 1), size=(0, 0))
+    full = FULL
+    top_left, top_right, top = (0, 1), (1, 1), (0.5, 1)
+    dashboard = [("Headlights", "builtin:headlight", "HeadLightsButtonPressed", "Headlights"),
+                 ("Left indicator", "builtin:indicator-left", "LeftIndicatorButtonPressed", "IndicatorLeft"),
+                 ("Right indicator", "builtin:indicator-right", "RightIndicatorButtonPressed", "IndicatorRight"),
+                 ("Camera", "builtin:camera", "ChangeCameraButtonPressed", "Camera"),
+                 ("Reset", "builtin:reset", "ResetCar", "Reset")]
     return {
         "id": "canvas", "name": "GameplayCanvas",
         "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}, full],
         "children": [
-            {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0, -130), (600, 50)), text("", 30)]},
-            {"id": "firstVisit", "name": "First visit", "active": False,
-             "components": [rect((0.5, 0), (0.5, 0), (0, 80), (760, 90)), {"type": "Image", "sprite": "builtin:rounded", "color": "#1E2A38CC"}],
-             "children": [{"name": "Hint", "components": [full, text("Walk to the bus and open its door. Then drive to the stop.", 26)]}]},
-            {"id": "timerText", "name": "Timer", "components": [rect((0.5, 1), (0.5, 1), (0, -40), (240, 60)), text("00:00", 40)]},
+            # First: the look pad under everything else, so buttons take their own taps.
+            {"id": "tpcControls", "name": "TpcControls", "components": [full],
+             "children": [
+                 {"id": "touchpad", "name": "Touchpad", "components": [rect((0.5, 0), (1, 1), (0, 0), (0, 0)), {"type": "Image", "color": "#00000000"},
+                                                                      {"type": "TouchPad"}, {"type": "StickPointerInput"}]},
+                 {"id": "joystick", "name": "MoveJoystick",
+                  "components": [rect((0, 0), (0, 0), (24, 24), (220, 220), (0, 0)), {"type": "Image", "sprite": "builtin:stick-base"},
+                                 {"type": "Joystick", "size": [220, 220]}, {"type": "StickPointerInput", "handle": "joystickKnob"}],
+                  "children": [{"id": "joystickKnob", "name": "Knob", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (92, 92)),
+                                                                                    {"type": "Image", "sprite": "builtin:knob", "color": "#F2F5F8D9",
+                                                                                     "raycastTarget": False}]}]},
+             ]},
+            {"name": "Title", "components": [rect(top, top, (0, -150), (600, 50)), text("", 30)]},
+            {"id": "timerPanel", "name": "Timer panel", "components": [rect(top, top, (0, -16), (196, 56), (0.5, 1)), panel_image(PANEL, hit=False)],
+             "children": [icon("Icon", "builtin:clock", (0, 0.5), (14, 0), 30, pivot=(0, 0.5)),
+                          {"id": "timerText", "name": "Timer", "components": [rect((0, 0), (1, 1), (22, 0), (-44, 0)), text("00:00", 40)]}]},
             {"id": "hurryText", "name": "Hurry", "active": False,
-             "components": [rect((0.5, 1), (0.5, 1), (0, -95), (400, 50)), text("Hurry up!", 32, "#FF5533")]},
-            {"id": "coinsText", "name": "Coins", "components": [rect((1, 1), (1, 1), (-120, -40), (200, 50)), text("0", 32, "#FFD23F")]},
+             "components": [rect(top, top, (0, -80), (200, 40), (0.5, 1)), panel_image(PANEL, corner=1.5, hit=False), text("Hurry up!", 26, "#FF6B4A")]},
+            pill("Coins panel", "builtin:coin", top_right, (-20, -20), (200, 48), (1, 1), "coinsText", "0", 30, "#FFD23F", "#FFC928"),
             {"id": "coinsAdd", "name": "Coins added", "active": False,
-             "components": [rect((1, 1), (1, 1), (-120, -90), (200, 40)), text("+0", 26, "#FFD23F"), {"type": "HideAfterShown"}]},
-            {"id": "xpText", "name": "XP", "components": [rect((0, 1), (0, 1), (120, -40), (200, 50)), text("0 XP", 32)]},
+             "components": [rect(top_right, top_right, (-230, -26), (110, 36), (1, 1)), panel_image(PANEL, corner=1.5, hit=False),
+                            text("+0", 24, "#FFD23F"), {"type": "HideAfterShown"}]},
+            pill("XP panel", "builtin:star", top_left, (20, -20), (200, 48), (0, 1), "xpText", "0", 30, "#FFFFFF", "#8FD3FF"),
+            {"id": "feelings", "name": "Feelings", "components": [rect(top_left, top_left, (232, -20), (48, 48), (0, 1)),
+                                                                   {"type": "Image", "sprite": "builtin:mood-happy", "preserveAspect": True,
+                                                                    "raycastTarget": False}]},
             {"id": "xpAnim", "name": "XP added", "active": False,
-             "components": [rect((0, 1), (0, 1), (120, -90), (200, 40)), text("+ 100", 26), {"type": "HideAfterShown"}]},
-            {"id": "distanceText", "name": "Distance", "components": [rect((0, 1), (0, 1), (120, -130), (200, 40)), text("0 Km", 24)]},
-            {"id": "feelings", "name": "Feelings", "components": [rect((0, 1), (0, 1), (260, -40), (48, 48)),
-                                                                   {"type": "Image", "sprite": "builtin:circle", "color": "#55DD55"}]},
+             "components": [rect(top_left, top_left, (292, -26), (110, 36), (0, 1)), panel_image(PANEL, corner=1.5, hit=False),
+                            text("+ 100", 24, "#8FD3FF"), {"type": "HideAfterShown"}]},
+            pill("Distance panel", "builtin:dropoff", top_left, (20, -78), (160, 40), (0, 1), "distanceText", "0 Km", 22, "#FFFFFF"),
+            gauge("fuel", "Fuel", "builtin:fuel", -130, ["#E74C3C", "#F5A623", "#F5A623", "#F5A623"]),
+            gauge("damage", "Damage", "builtin:wrench", -168, ["#E74C3C", "#F1C40F", "#2ECC71"]),
+            gauge("mood", "MoodSwings", "builtin:mood-neutral", -206, ["#9B59B6", "#3FA9F5", "#3FA9F5"]),
             {"id": "parking", "name": "Parking", "active": False,
              "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 120), (120, 120)),
                             {"type": "Image", "sprite": "builtin:circle", "color": "#3FA9F5", "imageType": 3, "fillMethod": 4}]},
-            {"id": "fuel", "name": "Fuel", "components": [rect((0, 0), (0, 0), (140, 60), (200, 20)),
-                                                           {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100}]},
-            {"id": "damage", "name": "Damage", "components": [rect((0, 0), (0, 0), (140, 95), (200, 20)),
-                                                               {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100}]},
-            {"id": "mood", "name": "MoodSwings", "components": [rect((0, 0), (0, 0), (140, 130), (200, 20)),
-                                                                 {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100}]},
-            {"id": "doorButton", "name": "Vehicle_DoorButton", "active": False,
-             "components": [rect((1, 0), (1, 0), (-140, 200), (180, 80)), {"type": "Image", "sprite": "builtin:rounded", "color": "#2D7FF9"},
-                            button("hub", "OpenDriverVehicleDoor")],
-             "children": [{"name": "Label", "components": [full, text("Open door", 26)]}]},
+            {"id": "minimapFrame", "name": "MiniMap frame", "active": False, "components": [full],
+             "children": [shadow(top_right, (-10, -72), (230, 230), (1, 1), "builtin:glow"),
+                          {"id": "minimap", "name": "MiniMap", "components": [rect(top_right, top_right, (-20, -82), (210, 210), (1, 1)),
+                                                                              {"type": "Minimap", "target": None, "worldRadius": 160}]}]},
             {"id": "vehicleControls", "name": "Vehicle_Controls", "active": False, "components": [full],
              "children": [{"id": "drivingPanel", "name": "Driving panel", "active": False, "components": [full],
-                           "children": [dash_button(n, label, op, x) for n, (label, op, x) in enumerate([
-                               ("Lights", "HeadLightsButtonPressed", -420), ("<", "LeftIndicatorButtonPressed", -300),
-                               (">", "RightIndicatorButtonPressed", -180), ("Camera", "ChangeCameraButtonPressed", -60),
-                               ("Reset", "ResetCar", 60)])]},
-                          {"id": "engineButton", "name": "Engine", "components": [rect((0.5, 0), (0.5, 0), (300, 50), (110, 60)),
-                                                                                   {"type": "Image", "sprite": "builtin:rounded", "color": "#C0392B"},
-                                                                                   button("hub", "StartOrKillEngineButtonPressed")],
-                           "children": [{"name": "Label", "components": [full, text("Engine", 22)]}]}]},
-            {"id": "tpcControls", "name": "TpcControls", "components": [full],
-             "children": [
-                 {"id": "joystick", "name": "MoveJoystick", "components": [rect((0, 0), (0, 0), (160, 160), (220, 220)), {"type": "Joystick"}]},
-                 {"id": "touchpad", "name": "Touchpad", "components": [rect((0.5, 0), (1, 1), (0, 0), (0, 0)), {"type": "TouchPad"}]},
-             ]},
+                           "children": [dash_button(label, sprite, op, action, -213 + 82 * n)
+                                        for n, (label, sprite, op, action) in enumerate(dashboard)] + steering_sets()},
+                          dash_button("Engine", "builtin:key", "StartOrKillEngineButtonPressed", "Engine", 201, "#C0392B", "engineButton", 84)]},
+            {"id": "doorButton", "name": "Vehicle_DoorButton", "active": False,
+             "components": [rect((1, 0), (1, 0), (-24, 24), (210, 76), (1, 0)), panel_image("#2D7FF9"),
+                            {"type": "Button", "onClick": [{"target": "hub", "operation": "OpenDriverVehicleDoor"},
+                                                           {"target": "firstVisit", "component": "GameObject", "operation": "SetActive", "argument": False}]},
+                            {"type": "KeyShortcut", "action": "Door"}],
+             "children": [icon("Icon", "builtin:door", (0, 0.5), (14, 0), 44, pivot=(0, 0.5)),
+                          {"name": "Label", "components": [rect((0, 0), (1, 1), (26, 0), (-52, 0)), text("Open door", 26)]}, key_cap()]},
+            {"id": "firstVisit", "name": "First visit", "active": False,
+             "components": [rect(top, top, (0, -252), (520, 84), (0.5, 1)), panel_image("#1E2A38E0", hit=False), {"type": "HideAfterShown", "seconds": 8}],
+             "children": [{"name": "Hint", "components": [rect((0, 0), (1, 1), (0, 0), (-32, 0)),
+                                                          text("Walk to the bus and open its door.\nThen drive to the stop.", 24)]}]},
             {"id": "objective", "name": "ObjectiveController", "active": False,
-             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 320)), {"type": "Image", "sprite": "builtin:rounded", "color": "#1E2A38EE"}],
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 320)), panel_image("#1E2A38F2")],
              "children": [
-                 {"name": "Objective text", "components": [rect((0, 0.4), (1, 1), (0, 0), (0, 0)), text("Pick up the passengers at the stop and take them to their drop-off.", 26)]},
-                 {"id": "objectiveOk", "name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 60), (200, 70)),
-                                                                   {"type": "Image", "sprite": "builtin:rounded", "color": "#2DBE60"},
-                                                                   button("hub", "Ok_Objective")],
+                 icon("Icon", "builtin:pickup", (0.5, 1), (0, -56), 56, "#3FD07A"),
+                 {"name": "Objective text", "components": [rect((0, 0.35), (1, 0.78), (0, 0), (-60, 0)),
+                                                           text("Pick up the passengers at the stop and take them to their drop-off.", 26)]},
+                 {"id": "objectiveOk", "name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 56), (200, 64)), panel_image("#2DBE60"),
+                                                                   button("hub", "Ok_Objective"), CLICK_SOUND],
                   "children": [{"name": "Label", "components": [full, text("OK", 28)]}]},
              ]},
             {"id": "alert", "name": "AlertDialog", "active": False,
-             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 260)), {"type": "Image", "sprite": "builtin:rounded", "color": "#38201EEE"}],
-             "children": [{"id": "warningText", "name": "WarningText", "components": [rect((0, 0.3), (1, 1), (0, 0), (0, 0)), text("", 26)]},
-                          {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 50), (200, 60)), button("hub", "Ok_AlertClick")]}]},
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 260)), panel_image("#38201EF2")],
+             "children": [{"id": "warningText", "name": "WarningText", "components": [rect((0, 0.35), (1, 1), (0, 0), (-48, 0)), text("", 26)]},
+                          {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 50), (200, 60)), panel_image("#E67E22"), button("hub", "Ok_AlertClick"), CLICK_SOUND],
+                           "children": [{"name": "Label", "components": [full, text("OK", 26)]}]}]},
             {"id": "timesUp", "name": "TimesUpScreen", "active": False,
              "components": [full, {"type": "Image", "color": "#000000AA"}],
-             "children": [{"name": "Message", "components": [full, text("Time's up!", 64, "#FF5533")]}]},
-            {"id": "coinsSlot", "name": "CoinsSlot", "active": False, "components": [rect((1, 1), (1, 1), (-120, -40), (220, 60))]},
+             "children": [icon("Icon", "builtin:clock", (0.5, 0.5), (0, 150), 96, "#FF5533"),
+                          {"name": "Message", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (800, 90)), text("Time's up!", 64, "#FF5533")]},
+                          screen_button("Restart", "RestartButtonPressed", -110, "#E67E22", y=220),
+                          screen_button("Home", "HomeButtonPressed", 110, "#34495E", y=220)]},
+            {"id": "coinsSlot", "name": "CoinsSlot", "active": False, "components": [rect(top_right, top_right, (-20, -20), (200, 48), (1, 1))]},
             {"id": "blackOut", "name": "BlackOut", "active": False,
              "components": [full, {"type": "Image", "color": "#000000"}, {"type": "BlackOutController"}]},
-            {"id": "minimapFrame", "name": "MiniMap frame", "active": False,
-             "children": [{"id": "minimap", "name": "MiniMap", "components": [rect((1, 1), (1, 1), (-130, -200), (220, 220)), {"type": "Minimap", "target": None}]}]},
         ],
     }
 
 
-def screen_button(label, op, x, color):
-    return {"name": f"{label} button", "components": [rect((0.5, 0), (0.5, 0), (x, 70), (170, 70)),
-                                                      {"type": "Image", "sprite": "builtin:rounded", "color": color},
-                                                      button("hub", op)],
+# The service bays stand in gaps between the building plots, their way in
+# (+Z) facing the road: (template, road, metres along it, side, depth).
+BAYS = [
+    ("FuelStation", "West Road 1", 158, "right", 19),
+    ("Garage", "West Road 1", 158, "left", 16),
+    ("WashBay", "Park Street", 257, "left", 18),
+    ("RestArea", "Central Avenue 1", 254, "left", 20),
+]
+BAY_SETBACK = 2.0
+
+
+def bays(m):
+    objects = []
+    for template, road, along, side, depth in BAYS:
+        p, f, half, _ = road_frame(m, road, along)
+        sign = 1.0 if side == "right" else -1.0
+        offset = sign * (half + m["pavementWidth"] + BAY_SETBACK + depth / 2.0)
+        towards_road = (-sign * f[1], sign * f[0])  # minus the right vector on the right side
+        objects.append({"template": template, "name": f"{template} on {road}", "position": at(p, f, offset),
+                        "rotation": [0, round(yaw(towards_road), 3), 0]})
+    return objects
+
+
+def screen_button(label, op, x, color, y=70):
+    return {"name": f"{label} button", "components": [rect((0.5, 0), (0.5, 0), (x, y), (170, 70)), panel_image(color),
+                                                      button("hub", op), CLICK_SOUND],
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)), text(label, 26)]}]}
 
 
@@ -241,8 +387,7 @@ def result_screen(obj_id, name, title, title_color, message, buttons):
     full = rect((0, 0), (1, 1), size=(0, 0))
     return {"id": obj_id, "name": name, "active": False,
             "components": [full, {"type": "Image", "color": "#000000AA"}],
-            "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 380)),
-                                                           {"type": "Image", "sprite": "builtin:rounded", "color": "#1E2A38F2"}],
+            "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 380)), panel_image("#1E2A38F2")],
                           "children": [{"name": "Title", "components": [rect((0, 1), (1, 1), (0, -70), (0, 80)), text(title, 48, title_color)]},
                                        {"name": "Message", "components": [rect((0, 0.4), (1, 0.75), (0, 0), (0, 0)), text(message, 26)]}]
                                       + [screen_button(label, op, x, color) for label, op, x, color in buttons]}]}
@@ -251,11 +396,10 @@ def result_screen(obj_id, name, title, title_color, message, buttons):
 def warning_panel(obj_id, name, message, text_color, color, ok_op, y):
     full = rect((0, 0), (1, 1), size=(0, 0))
     return {"id": obj_id, "name": name, "active": False,
-            "components": [rect((0.5, 1), (0.5, 1), (0, y), (620, 150)), {"type": "Image", "sprite": "builtin:rounded", "color": color}],
+            "components": [rect((0.5, 1), (0.5, 1), (0, y), (620, 150)), panel_image(color)],
             "children": [{"name": "Message", "components": [rect((0, 0.45), (1, 1), (0, 0), (0, 0)), text(message, 24, text_color)]},
-                         {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 38), (140, 50)),
-                                                       {"type": "Image", "sprite": "builtin:rounded", "color": "#E67E22"},
-                                                       button("hub", ok_op)],
+                         {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 38), (140, 50)), panel_image("#E67E22"),
+                                                       button("hub", ok_op), CLICK_SOUND],
                           "children": [{"name": "Label", "components": [full, text("OK", 24)]}]}]}
 
 
@@ -267,9 +411,9 @@ def screens():
         "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 10}, full],
         "children": [
             {"id": "pauseButton", "name": "Pause button",
-             "components": [rect((0.5, 1), (0.5, 1), (175, -40), (64, 64)), {"type": "Image", "sprite": "builtin:rounded", "color": "#34495ECC"},
-                            button("hub", "PauseButtonPressed"), {"type": "KeyShortcut", "action": "Pause"}],
-             "children": [{"name": "Label", "components": [full, text("II", 30)]}]},
+             "components": [rect((0.5, 1), (0.5, 1), (175, -40), (64, 64)), panel_image(BUTTON),
+                            button("hub", "PauseButtonPressed"), {"type": "KeyShortcut", "action": "Pause"}, CLICK_SOUND],
+             "children": [icon("Icon", "builtin:pause", size=34), key_cap()]},
             result_screen("pauseScreen", "PauseScreen", "Paused", "#FFFFFF", "Take a breath. The passengers are waiting.",
                           [("Resume", "ResumeButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
                            ("Home", "HomeButtonPressed", 200, "#34495E")]),
@@ -306,34 +450,51 @@ def main():
              "components": [{"type": "SelectionMenuController", "skyManager": "sky", "RainParticles": ["rain"], "ThunderStorm": ["thunder"]},
                             {"type": "SkyboxRotation", "RotationSpeed": 0.6}]},
             {"id": "vehicleInput", "name": "VehicleInput", "components": [{"type": "DrivingControls"}]},
-            {"id": "rain", "name": "Rain", "active": False},
-            {"id": "thunder", "name": "ThunderStorm", "active": False},
+            {"id": "rain", "name": "Rain", "active": False,
+             "components": [{"type": "RainEffect"},
+                            {"type": "AudioSource", "clip": "builtin:rain", "loop": True, "playOnAwake": True, "volume": 0.55,
+                             "spatialBlend": 0, "outputGroup": "Effects"}]},
+            {"id": "thunder", "name": "ThunderStorm", "active": False,
+             "components": [{"type": "LightningEffect"},
+                            {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0, "outputGroup": "Effects"},
+                            {"type": "ThunderSound"}]},
+            {"id": "music", "name": "Music",
+             "components": [{"type": "AudioSource", "clip": "builtin:music", "loop": True, "playOnAwake": True, "volume": 0.35,
+                             "spatialBlend": 0, "outputGroup": "Music"},
+                            {"type": "BackgroundMusicVolume", "Mixer": "GameMixer"}, {"type": "EffectsVolume", "Mixer": "GameMixer"}]},
+            {"id": "soundController", "name": "SoundController",
+             "components": [{"type": "SoundController", "ButtonAudioClip": "builtin:click"}]},
             {"id": "sun", "name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
             {"id": "mainCam", "name": "MainCam", "tag": "MainCamera", "position": [0, 10, -20],
              "components": [{"type": "Camera"}, {"type": "ChaseCamera", "distance": 14, "height": 5}, {"type": "AudioListener"}]},
             {"id": "avatar", "template": "Avatar", "name": "ThirdPersonController"},
             {"id": "tpcCam", "name": "ThirdPersonCamera", "tag": "MainCamera",
-             "components": [{"type": "Camera"}, {"type": "ThirdPersonCamera", "target": "avatar", "camera": "tpcCam", "maxDistance": 6, "groundedCheckOffset": -0.3}]},
+             "components": [{"type": "Camera"}, {"type": "AudioListener"}, {"type": "ThirdPersonCamera", "target": "avatar", "camera": "tpcCam", "maxDistance": 6, "groundedCheckOffset": -0.3}]},
             hud(),
             screens(),
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            {"name": "GamePlaySceneBackHandler",
+             "components": [{"type": "GamePlaySceneBackHandler", "ExitDialogue": "GameplayExitDialogue"}, {"type": "StoredSteeringMode"}]},
             {"id": "screensHandler", "name": "GameplayScreensHandler",
              "components": [{"type": "GameplayScreensHandler", "PauseScreen": "pauseScreen", "GCScreen": "completeScreen", "GFScreen": "failScreen"}]},
             {"id": "hub", "name": "GameplayController",
              "components": [
-                 {"type": "GameplayController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",
+                 {"type": "GameplayController", "sounds": "soundController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",
                   "GameplayCanvas": "canvas", "CoinsSlot": "coinsSlot", "MainCam": "mainCam", "ObjectiveController": "objective", "TimesUpScreen": "timesUp",
                   "coins": "hub", "BlackOut": "blackOut", "info": "hub", "Damage": "damage", "Fuel": "fuel", "MoodSwings": "mood",
-                  "MoodIcon": "feelings", "FuelWarningObj": "fuelWarning",
+                  "MoodIcon": "feelings", "HappyMood": "builtin:mood-happy", "SeriousMood": "builtin:mood-neutral",
+                  "AngryMood": "builtin:mood-sad", "EngineON": "builtin:rounded", "EngineOFF": "builtin:rounded", "FuelWarningObj": "fuelWarning",
                   "MaintenanceWarningObj": "maintenanceWarning", "RestWarningObj": "restWarning", "Engine": "engineButton", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
                   "Vehicle_Controls": "vehicleControls", "TpcControls": "tpcControls", "ThirdPersonController": "avatar",
                   "ThirdPersonCamera": "tpcCam", "MiniMap": "minimap", "AlertDialog": "alert", "WarningText": "warningText",
                   "groundMaterials": ["builtin:default", "builtin:default", "builtin:unlit"]},
                  {"type": "Timer", "TimerText": "timerText", "HurryText": "hurryText", "gController": "hub"},
-                 {"type": "InfoDisplay", "XpText": "xpText", "XpAnim": "xpAnim", "distanceText": "distanceText", "Feelings": "feelings"},
+                 {"type": "InfoDisplay", "XpText": "xpText", "XpAnim": "xpAnim", "distanceText": "distanceText", "Feelings": "feelings",
+                  "Happy": "builtin:mood-happy", "Sad": "builtin:mood-neutral", "Angry": "builtin:mood-sad"},
                  {"type": "CoinsController", "CoinsText": "coinsText", "CoinsAdd_Text": "coinsAdd", "CoinsIncrementAnim": "coinsAdd"},
+                 {"type": "CoinSound", "Clip": "builtin:coin", "volume": 0.8},
              ]},
-        ] + starts + items,
+        ] + bays(m) + starts + items,
     }
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)

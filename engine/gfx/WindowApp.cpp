@@ -1,5 +1,7 @@
 #include "gfx/WindowApp.h"
 
+#include "hud/InputAxes.h"
+
 #include "core/Engine.h"
 #include "core/LoadContext.h"
 #include "platform/InputRouter.h"
@@ -28,6 +30,8 @@ bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
         engine.log().Error(std::string("WindowApp: ") + e.what() + "; using the default bindings");
         input_ = std::make_unique<InputRouter>();
     }
+    // The on-screen key caps show the player's own bindings.
+    for (const KeyBinding& b : input_->bindings().bindings) InputAxes::Of(engine).SetKeys(b.action, b.keys);
     if (!window_->Open(options.window)) return Fail(engine, window_->lastError());
     renderer_ = std::make_unique<Renderer>();
     std::string error;

@@ -32,7 +32,6 @@ KeyBindings KeyBindings::Defaults() {
         // of the two buttons shows at a time.
         {"IndicatorLeft", {"Q"}, {"leftshoulder"}},
         {"IndicatorRight", {"E"}, {"rightshoulder"}},
-        {"Hazards", {"Z"}, {}},
         {"Engine", {"I"}, {"guide"}},
         {"Camera", {"C"}, {"rightstick"}},
         {"Reset", {"R"}, {"leftstick"}},

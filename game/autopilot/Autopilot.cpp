@@ -5,12 +5,14 @@
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/GameplayScreensHandler.h"
 #include "hud/InputAxes.h"
 #include "passengers/ParkingController.h"
 #include "passengers/PassengersDropHandler.h"
 #include "passengers/PassengersPickHandler.h"
 #include "roads/RoadNetwork.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DrivingControls.h"
 
@@ -78,6 +80,8 @@ void Autopilot::Update() {
     CountTrips();
     if (world().engine().clock().time() - lastTripTime_ > stallSeconds) return Fail("no trip for " + std::to_string(stallSeconds) + " s of game time");
     if (hub_->TimesUpScreen && hub_->TimesUpScreen->activeInHierarchy()) return Fail("the time ran out");
+    if (auto* screens = GameplayScreensHandler::Instance(); screens && screens->GFScreen && screens->GFScreen->activeInHierarchy())
+        return Fail("the level failed");
     if (PressDialogs()) return;
     CarController* car = hub_->currentCar();
     if (!car) return;
@@ -86,6 +90,8 @@ void Autopilot::Update() {
     auto& axes = InputAxes::Of(world().engine());
     axes.SetAxis("Horizontal", 0.0f, InputSource::Gamepad);
     axes.SetAxis("Vertical", 0.0f, InputSource::Gamepad);
+    // Seated: start the engine as a player would, which shows the dashboard.
+    if (!hub_->isEngineRunning() && hub_->Engine && Tap(&hub_->Engine->gameObject())) return;
     Drive(*car);
 }
 

@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "core/LoadContext.h"
 #include "hud/InputAxes.h"
+#include "platform/Browser.h"
 #include "platform/InputRouter.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -26,7 +27,7 @@ TEST_F(InputTest, DefaultBindingsCoverTheDrivingKeys) {
         std::vector<std::string> actions;
     };
     const Case cases[] = {{"Space", {"Brake"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
-                          {"Z", {"Hazards"}},         {"I", {"Engine"}},                 {"C", {"Camera"}},     {"R", {"Reset"}},
+                          {"I", {"Engine"}},                 {"C", {"Camera"}},     {"R", {"Reset"}},
                           {"Escape", {"Back"}},       {"P", {"Pause"}},                 {"F", {"Screenshot"}},             {"w", {"Up"}},         {"Left", {"Left"}}};
     for (const Case& c : cases) EXPECT_EQ(b.ActionsForKey(c.key), c.actions) << c.key;
     EXPECT_TRUE(b.ActionsForKey("F12").empty());
@@ -151,6 +152,25 @@ TEST_F(InputTest, PointersReachTheEventSystemInScreenPixels) {
     EXPECT_EQ(rec.last, Vec2(100, 100));
     input.Pointer(engine(), PointerPhase::Down, EventSystem::FromWindow({100, 100}, screen), -1, screen);
     EXPECT_EQ(rec.downs, 1) << "the top of the window is outside the button";
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(Browser, OpensOnlyWebAddresses) {
+    struct Case {
+        const char* address;
+        bool openable;
+    };
+    for (const Case& c : {Case{"https://example.org/privacy", true}, Case{"HTTP://example.org", true}, Case{"", false},
+                          Case{"https://", false}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                          Case{"market://details?id=x", false}, Case{"https://example.org/a b", false},
+                          Case{"https://example.org/\n--flag", false}}) {
+        EXPECT_EQ(Browser::IsOpenable(c.address), c.openable) << c.address;
+    }
 }
 
 }  // namespace
