@@ -314,54 +314,6 @@ void main() {
 }
 )";
 
-constexpr std::string_view kUiVertex = R"(
-layout(location = 0) in vec2 aCorner;
-uniform vec4 uRect;      // x, y, width, height in pixels from the bottom-left
-uniform vec4 uUvRect;    // u, v, du, dv
-uniform vec2 uScreen;
-out vec2 vLocal;
-out vec2 vUv;
-void main() {
-    vec2 p = uRect.xy + aCorner * uRect.zw;
-    vLocal = aCorner;
-    vUv = uUvRect.xy + aCorner * uUvRect.zw;
-    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr std::string_view kUiFragment = R"(
-in vec2 vLocal;
-in vec2 vUv;
-layout(location = 0) out vec4 oColor;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform int uFillMethod;   // -1 none, 0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360
-uniform float uFillAmount;
-uniform int uClockwise;
-const float PI = 3.14159265;
-
-// How far round the fill a point is, 0..1.
-float FillPosition(vec2 p) {
-    if (uFillMethod == 0) return p.x;
-    if (uFillMethod == 1) return p.y;
-    if (uFillMethod == 2) return (uClockwise == 1 ? atan(p.x, p.y) : atan(p.y, p.x)) / (0.5 * PI);
-    if (uFillMethod == 3) {
-        vec2 q = p - vec2(0.5, 0.0);
-        return (uClockwise == 1 ? atan(q.y, -q.x) : atan(q.y, q.x)) / PI;
-    }
-    vec2 q = p - vec2(0.5);
-    float a = uClockwise == 1 ? atan(q.x, q.y) : atan(-q.x, q.y);
-    if (a < 0.0) a += 2.0 * PI;
-    return a / (2.0 * PI);
-}
-
-void main() {
-    if (uFillMethod >= 0 && (uFillAmount <= 0.0 || FillPosition(vLocal) > uFillAmount)) discard;
-    vec4 c = texture(uTexture, vUv) * uColor;
-    if (c.a <= 0.0) discard;
-    oColor = c;
-}
-)";
 // Shared GLSL put in front of a shader's own text.
 std::string Joined(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -396,11 +348,6 @@ const ShaderSource& ShaderSources::Sky() {
 const ShaderSource& ShaderSources::Rain() {
     static const std::string fragment = Joined({kColorLib, kRainFragment});
     static const ShaderSource source{"rain", kRainVertex, fragment};
-    return source;
-}
-
-const ShaderSource& ShaderSources::Ui() {
-    static constexpr ShaderSource source{"ui", kUiVertex, kUiFragment};
     return source;
 }
 

@@ -31,8 +31,6 @@ public:
     static const ShaderSource& Sky();
     // Rain streaks: thin camera-facing quads moved by time in the vertex shader.
     static const ShaderSource& Rain();
-    // Screen-space quads: sprites, glyphs and fills.
-    static const ShaderSource& Ui();
 };
 
 }  // namespace busline

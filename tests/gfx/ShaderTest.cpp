@@ -4,13 +4,14 @@
 
 #include "GfxFixture.h"
 #include "gfx/ShaderProgram.h"
+#include "gfx/UiShader.h"
 #include "platform/Window.h"
 
 namespace busline::test {
 namespace {
 
 const ShaderSource* const kAllShaders[] = {&ShaderSources::Lit(), &ShaderSources::ShadowDepth(), &ShaderSources::Sky(), &ShaderSources::Rain(),
-                                           &ShaderSources::Ui()};
+                                           &UiShader::Source()};
 
 std::unique_ptr<Window> OpenHidden(GlApi api) {
     UseOffscreenVideo();
