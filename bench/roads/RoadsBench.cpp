@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "core/Engine.h"
 #include "roads/LaneGraph.h"
 #include "roads/RoadMapLoader.h"
@@ -46,6 +49,15 @@ void BM_NearestLanePoint(benchmark::State& state) {
 BENCHMARK(BM_NearestLanePoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void SaveCityShots(const std::string& prefix);  // CityFrameBench.cpp
+
 }  // namespace busline
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* prefix = std::getenv("BUSLINE_CITY_SHOT")) busline::SaveCityShots(prefix);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

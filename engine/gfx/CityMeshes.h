@@ -1,18 +1,28 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "gfx/MeshData.h"
 
 namespace busline {
 
-// The city's unit meshes (trees, street furniture, building kinds).
+// The city's unit meshes: trees and street furniture, standing on y = 0 with
+// their front (lamp arm, signal faces, bench seat) towards +Z, scaled to fit
+// within 1 m like the rest of the library. NaturalScale gives the uniform
+// scale back to their size in metres. "tree_round" (broadleaf, 7 m),
+// "tree_cone" (conifer, 8 m), "street_lamp" (8 m pole, head 3.6 m out
+// along +Z), "bench" (1.8 m), "bin" (1 m), "traffic_light" (4.2 m pole, signal
+// head facing +Z), "flower_bed" (a round planter, 6 m across). The *_glow
+// meshes are what lights up at night, placed like their fixture:
+// "street_lamp_glow" (the lens), "traffic_light_glow" (the green lamp).
 class CityMeshes {
 public:
     static std::optional<MeshData> Build(std::string_view name);
     static const std::vector<std::string>& Names();
+    // Uniform scale from the unit mesh to metres; 1 for names not listed here.
+    static float NaturalScale(std::string_view name);
 };
 
 }  // namespace busline

@@ -95,17 +95,32 @@ Vec3 Centreline::TangentAt(float s) const {
 
 Vec3 Centreline::RightAt(float s) const { return RightOf(TangentAt(s)); }
 
+Vec3 Centreline::OffsetPoint(float s, float offset) const {
+    // Along the mean of the neighbouring segments' normals, so curves stay smooth.
+    const Vec3 right = RightOf(TangentAt(s - 0.01f) + TangentAt(s + 0.01f));
+    return PointAt(s) + right * offset;
+}
+
 std::vector<Vec3> Centreline::Offset(float s0, float s1, float offset) const {
-    std::vector<Vec3> out;
-    auto add = [&](float s) {
-        // Offset along the mean of the neighbouring segments' normals, so curves stay smooth.
-        const Vec3 right = RightOf(TangentAt(s - 0.01f) + TangentAt(s + 0.01f));
-        out.push_back(PointAt(s) + right * offset);
-    };
-    add(s0);
+    std::vector<Vec3> out{OffsetPoint(s0, offset)};
     for (float d : distances_)
-        if (d > s0 + 0.01f && d < s1 - 0.01f) add(d);
-    add(s1);
+        if (d > s0 + 0.01f && d < s1 - 0.01f) out.push_back(OffsetPoint(d, offset));
+    out.push_back(OffsetPoint(s1, offset));
+    return out;
+}
+
+std::vector<float> Centreline::Bends(float s0, float s1) const {
+    constexpr float kStraight = 0.9998f;  // cosine of the turn worth a station
+    std::vector<float> out{s0};
+    Vec3 heading = TangentAt(s0 + 0.01f);  // since the last station: gentle bends add up
+    for (float d : distances_) {
+        if (d <= s0 + 0.5f || d >= s1 - 0.5f) continue;
+        const Vec3 ahead = TangentAt(d + 0.01f);
+        if (glm::dot(heading, ahead) >= kStraight) continue;
+        out.push_back(d);
+        heading = ahead;
+    }
+    out.push_back(s1);
     return out;
 }
 

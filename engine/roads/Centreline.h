@@ -27,6 +27,11 @@ public:
     Vec3 RightAt(float s) const;    // unit, horizontal, right of the tangent
     // Samples between s0 and s1 (both ends included), shifted `offset` to the right.
     std::vector<Vec3> Offset(float s0, float s1, float offset) const;
+    // The point `offset` to the right at s, turned with the neighbouring segments.
+    Vec3 OffsetPoint(float s, float offset) const;
+    // s0, every sample between where the line turns, and s1: the fewest
+    // stations that still follow it (long runs on straights).
+    std::vector<float> Bends(float s0, float s1) const;
 
     static Vec3 RightOf(const Vec3& direction);
 

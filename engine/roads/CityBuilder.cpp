@@ -6,6 +6,11 @@
 #include "agents/NavMeshSurface.h"
 #include "bodies/Colliders.h"
 #include "render/MeshRenderer.h"
+#include "render/MeshStore.h"
+#include "roads/CityScenery.h"
+#include "roads/DetailDistance.h"
+#include "roads/GroundCover.h"
+#include "roads/NightLights.h"
 #include "roads/TileMeshes.h"
 
 namespace busline {
@@ -17,18 +22,35 @@ constexpr float kKerbRun = 40.0f;
 constexpr float kStraightTolerance = 0.999f;  // cosine: runs break where the line bends more
 constexpr float kGroundTileCells = 25.0f;
 
-const Color kAsphalt{0.25f, 0.25f, 0.27f, 1.0f};
-const Color kGrass{0.30f, 0.45f, 0.25f, 1.0f};
-const Color kConcrete{0.70f, 0.70f, 0.68f, 1.0f};
+constexpr float kPoolAlpha = 0.1f;
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 Quat YawOf(const Vec3& direction) { return glm::angleAxis(std::atan2(direction.x, direction.z), kUp); }
 
-void Paint(MeshRenderer& renderer, const std::string& mesh, const Color& color) {
+// Tints carry the colours of drawn city meshes; the material stays white.
+MeshRenderer& Paint(GameObject& object, const std::string& mesh, bool castShadows) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
-    renderer.ownMaterial().color = color;
+    renderer.ownMaterial().color = kWhite;
+    renderer.castShadows = castShadows;
+    return renderer;
 }
 
 }  // namespace
+
+CityBuilder::CityBuilder(const RoadLayout& layout, Transform& root, MeshStore& meshes, std::string meshPrefix)
+    : layout_(layout),
+      root_(root),
+      meshes_(meshes),
+      meshPrefix_(std::move(meshPrefix)),
+      scenery_(std::make_unique<CityScenery>(layout, kTileSize,
+                                             CityScenery::Sizes{kKerbThickness, kKerbHeight, kPavementHeight, kGroundDepth})) {}
+
+CityBuilder::~CityBuilder() = default;
+
+std::string CityBuilder::MeshName(const std::string& kind, int i, int k) const {
+    return meshPrefix_ + kind + " " + std::to_string(i) + "," + std::to_string(k);
+}
 
 GameObject& CityBuilder::Make(std::string name, Transform* parent, const std::string& tag) {
     auto object = std::make_unique<GameObject>(std::move(name));
@@ -40,12 +62,21 @@ GameObject& CityBuilder::Make(std::string name, Transform* parent, const std::st
 }
 
 std::vector<std::unique_ptr<GameObject>> CityBuilder::Build() {
-    BuildRoadSurface(Group("Road Surface").transform());
+    Transform& surface = Group("Road Surface").transform();
+    BuildRoadSurface(surface);
     BuildTriggers(Group("Road Triggers").transform());
     BuildKerbsAndPavements(Group("Kerbs").transform(), Group("Pavements").transform());
     BuildBuildings(Group("Buildings").transform());
     BuildGround(Group("Ground").transform());
     BuildCheckpoints(Group("Checkpoints").transform());
+
+    scenery_->AddStreets();
+    Transform& blocks = Group("City Blocks").transform();
+    GameObject& props = Group("City Props");
+    props.AddComponent<DetailDistance>();
+    GameObject& night = Group("Night Lights");
+    night.AddComponent<NightLights>();
+    BuildDrawnTiles(surface, blocks, props.transform(), night.transform());
     return std::move(objects_);
 }
 
@@ -65,11 +96,45 @@ void CityBuilder::AlongPolyline(const std::vector<Vec3>& line, float maxLength, 
 }
 
 void CityBuilder::AddTiles(const TileMeshes& meshes, Transform& group, const std::string& prefix, const std::string& tag,
-                           const std::string& mesh, const Color& color) {
+                           const std::string& mesh) {
     for (const auto& [key, tile] : meshes.tiles()) {
         GameObject& o = Make(prefix + " " + std::to_string(key.first) + "," + std::to_string(key.second), &group, tag);
         o.AddComponent<MeshCollider>().SetMesh(tile.vertices, tile.indices);
-        Paint(o.AddComponent<MeshRenderer>(), mesh, color);
+        Paint(o, MeshName(mesh, key.first, key.second), false);
+    }
+}
+
+void CityBuilder::AddDrawn(TiledMesh& tiles, Transform& group, const std::string& prefix, const std::string& mesh,
+                           bool shadows, const TileMeshes* skip) {
+    for (auto& [key, batch] : tiles.tiles()) {
+        if (batch.empty()) continue;
+        const std::string name = MeshName(mesh, key.first, key.second);
+        meshes_.Add(name, batch.Take());
+        if (skip && skip->Has(key)) continue;  // a collider tile draws it already
+        Paint(Make(prefix + " " + std::to_string(key.first) + "," + std::to_string(key.second), &group), name, shadows);
+    }
+}
+
+void CityBuilder::BuildDrawnTiles(Transform& streets, Transform& blocks, Transform& props, Transform& night) {
+    AddDrawn(scenery_->street(), streets, "Street", "road", false, roadTiles_.get());
+    AddDrawn(scenery_->blocks(), blocks, "Block", "block", true, nullptr);
+    AddDrawn(scenery_->props(), props, "Props", "props", true, nullptr);
+    const std::size_t firstGlow = night.children().size();
+    AddDrawn(scenery_->night(), night, "Windows", "night", false, nullptr);
+    AddDrawn(scenery_->pools(), night, "Light Pool", "pool", false, nullptr);
+    const auto& lights = night.children();
+    for (std::size_t i = firstGlow; i < lights.size(); ++i) {
+        auto* renderer = lights[i]->gameObject().GetComponent<MeshRenderer>();
+        renderer->receiveShadows = false;
+        renderer->setEnabled(false);  // NightLights switches them on after dusk
+        Material& m = renderer->ownMaterial();
+        if (renderer->mesh.find("pool ") != std::string::npos) {
+            m.shader = "Transparent";
+            m.color = {0.0f, 0.0f, 0.0f, kPoolAlpha};
+            m.emissionColor = NightLights::kPoolGlow;
+        } else {
+            m.shader = "Unlit";
+        }
     }
 }
 
@@ -94,10 +159,7 @@ void CityBuilder::BuildRoadSurface(Transform& group) {
         const float radius = layout_.JunctionRadius(static_cast<int>(n));
         if (radius <= 0.0f) continue;
         const Vec3 centre = layout_.map().nodes[n].position;
-        const LaidRoad* any = nullptr;
-        for (const LaidRoad& road : layout_.roads())
-            if (road.from == static_cast<int>(n) || road.to == static_cast<int>(n)) any = &road;
-        const Vec3 along = any->from == static_cast<int>(n) ? any->line.TangentAt(0.0f) : any->line.TangentAt(any->line.length());
+        const Vec3 along = layout_.JunctionAxis(static_cast<int>(n));
         const Vec3 across = Centreline::RightOf(along);
         const int cells = std::max(1, static_cast<int>(std::ceil(2.0f * radius / Centreline::kDefaultStep)));
         const float cell = 2.0f * radius / static_cast<float>(cells);
@@ -107,7 +169,9 @@ void CityBuilder::BuildRoadSurface(Transform& group) {
         for (int i = 0; i < cells; ++i)
             for (int k = 0; k < cells; ++k) meshes.AddQuad(at(i, k), at(i + 1, k), at(i + 1, k + 1), at(i, k + 1));
     }
-    AddTiles(meshes, group, "Road", "Road", "road", kAsphalt);
+    AddTiles(meshes, group, "Road", "Road", "road");
+    scenery_->AddAsphalt(meshes);
+    roadTiles_ = std::make_unique<TileMeshes>(std::move(meshes));
 }
 
 void CityBuilder::BuildTriggers(Transform& group) {
@@ -187,7 +251,8 @@ bool CityBuilder::Overlaps(const Vec3& centre, const Vec3& tangent, const MapPlo
 void CityBuilder::BuildBuildings(Transform& group) {
     const float pavement = layout_.map().pavementWidth;
     int k = 0;
-    for (const MapPlot& plot : layout_.map().plots) {
+    for (std::size_t index = 0; index < layout_.map().plots.size(); ++index) {
+        const MapPlot& plot = layout_.map().plots[index];
         const LaidRoad& road = layout_.roads()[static_cast<std::size_t>(layout_.RoadIndex(plot.road))];
         const float side = plot.side == "left" ? -1.0f : 1.0f;
         const float offset = road.halfWidth + kKerbThickness + pavement + plot.setback + 0.5f * plot.depth;
@@ -207,10 +272,7 @@ void CityBuilder::BuildBuildings(Transform& group) {
         obstacle.walkable = false;
         obstacle.size = size;
         obstacle.center = centre;
-        GameObject& body = Make("Mesh", &o.transform());
-        body.transform().setLocalPosition(centre);
-        body.transform().setLocalScale(size);
-        Paint(body.AddComponent<MeshRenderer>(), "box", kConcrete);
+        scenery_->AddBuilding(plot, static_cast<int>(index), where, road.line.TangentAt(plot.at), side);
     }
 }
 
@@ -228,7 +290,19 @@ void CityBuilder::BuildGround(Transform& group) {
             const float x1 = x0 + kGroundCell, z1 = z0 + kGroundCell;
             meshes.AddQuad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
         }
-    AddTiles(meshes, group, "Ground", "GroundCollider", "ground", kGrass);
+    AddTiles(meshes, group, "Ground", "GroundCollider", "ground");
+    // The drawn grass lies just under the road, well above the collider.
+    const GroundCover cover(layout_.boundsMin().y - kGroundDepth);
+    for (const auto& [key, tile] : meshes.tiles()) {
+        Vec3 tileLo = tile.vertices.front(), tileHi = tileLo;
+        for (const Vec3& v : tile.vertices) {
+            tileLo = glm::min(tileLo, v);
+            tileHi = glm::max(tileHi, v);
+        }
+        MeshBatch batch;
+        cover.Paint(tileLo, tileHi, batch);
+        meshes_.Add(MeshName("ground", key.first, key.second), batch.Take());
+    }
 }
 
 void CityBuilder::BuildCheckpoints(Transform& group) {

@@ -1,6 +1,7 @@
 #include "roads/RoadLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace busline {
 namespace {
@@ -60,6 +61,41 @@ int RoadLayout::RoadIndex(const std::string& id) const {
     for (std::size_t i = 0; i < map_.roads.size(); ++i)
         if (map_.roads[i].id == id) return static_cast<int>(i);
     return -1;
+}
+
+Vec3 RoadLayout::JunctionAxis(int node) const {
+    const auto& roads = incident_[static_cast<std::size_t>(node)];
+    if (roads.empty()) return kForward;
+    const LaidRoad& last = roads_[static_cast<std::size_t>(*std::max_element(roads.begin(), roads.end()))];
+    return last.from == node ? last.line.TangentAt(0.0f) : last.line.TangentAt(last.line.length());
+}
+
+std::vector<RoadEnd> RoadLayout::EndsAt(int node) const {
+    std::vector<RoadEnd> ends;
+    for (int r : incident_[static_cast<std::size_t>(node)]) {
+        const LaidRoad& road = roads_[static_cast<std::size_t>(r)];
+        for (bool atStart : {true, false}) {
+            if ((atStart ? road.from : road.to) != node) continue;
+            RoadEnd end;
+            end.road = r;
+            end.atStart = atStart;
+            end.edge = atStart ? road.edgeStart() : road.edgeEnd();
+            end.point = road.line.PointAt(end.edge);
+            end.outward = road.line.TangentAt(end.edge) * (atStart ? 1.0f : -1.0f);
+            end.right = Centreline::RightOf(end.outward);
+            ends.push_back(end);
+        }
+    }
+    // Heading grows turning right (+Z towards +X), so the next one is to the right.
+    std::sort(ends.begin(), ends.end(), [](const RoadEnd& a, const RoadEnd& b) {
+        return std::atan2(a.outward.x, a.outward.z) < std::atan2(b.outward.x, b.outward.z);
+    });
+    return ends;
+}
+
+bool RoadLayout::IsRoundabout(int node) const {
+    const auto& roads = incident_[static_cast<std::size_t>(node)];
+    return std::any_of(roads.begin(), roads.end(), [this](int r) { return map_.roads[static_cast<std::size_t>(r)].oneWay; });
 }
 
 float RoadLayout::TotalLength() const {

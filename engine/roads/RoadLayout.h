@@ -22,6 +22,16 @@ struct LaidRoad {
     float edgeEnd() const { return line.length() - trimEnd; }
 };
 
+// A road leaving a node: where its kerbed part stops and which way it goes.
+struct RoadEnd {
+    int road = -1;
+    bool atStart = true;   // the road's `from` end
+    float edge = 0.0f;     // distance along the road where its kerbs stop
+    Vec3 point{0.0f};      // the centreline there
+    Vec3 outward{kForward};  // unit, horizontal, away from the node
+    Vec3 right{kRight};      // right of `outward`
+};
+
 // The geometry of a (validated) road map.
 class RoadLayout {
 public:
@@ -34,6 +44,14 @@ public:
     int Degree(int node) const { return static_cast<int>(incident_[static_cast<std::size_t>(node)].size()); }
     // Radius of the open square at a junction of three or more roads; 0 elsewhere.
     float JunctionRadius(int node) const { return junctionRadius_[static_cast<std::size_t>(node)]; }
+    // The junction square is turned to this (unit, horizontal): the way the
+    // last of its roads in the map runs there.
+    Vec3 JunctionAxis(int node) const;
+    // The roads leaving a node, sorted by heading so each one's right-hand
+    // neighbour comes next (the last one's is the first).
+    std::vector<RoadEnd> EndsAt(int node) const;
+    // A node on a ring of one-way roads: entries give way instead of stopping.
+    bool IsRoundabout(int node) const;
     float TotalLength() const;
     // Every node reachable from every other along the roads.
     bool IsConnected() const;

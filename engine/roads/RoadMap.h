@@ -64,6 +64,17 @@ struct MapPlot {
     }
 };
 
+// Open ground kept clear of trees, lamps and benches: where the scene puts
+// something of its own beside the road (a service bay, a stop).
+struct MapClearing {
+    Vec3 position{0.0f};
+    float radius = 10.0f;
+
+    static void Describe(RecordBuilder<MapClearing>& r) {
+        r.Field("position", &MapClearing::position).Field("radius", &MapClearing::radius);
+    }
+};
+
 struct RoadMap {
     std::string name;
     float pavementWidth = 3.0f;
@@ -73,6 +84,7 @@ struct RoadMap {
     std::vector<MapNode> nodes;
     std::vector<MapRoad> roads;
     std::vector<MapPlot> plots;
+    std::vector<MapClearing> clearings;
 
     static void Describe(RecordBuilder<RoadMap>& r) {
         r.Field("name", &RoadMap::name)
@@ -82,7 +94,8 @@ struct RoadMap {
             .Field("groundMargin", &RoadMap::groundMargin)
             .Field("nodes", &RoadMap::nodes)
             .Field("roads", &RoadMap::roads)
-            .Field("plots", &RoadMap::plots);
+            .Field("plots", &RoadMap::plots)
+            .Field("clearings", &RoadMap::clearings);
     }
 };
 

@@ -90,6 +90,8 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         if (p.depth <= 0.0f) FailAt(ctx, "plots", i, "depth", "must be positive");
         if (p.height <= 0.0f) FailAt(ctx, "plots", i, "height", "must be positive");
     }
+    for (std::size_t i = 0; i < map.clearings.size(); ++i)
+        if (map.clearings[i].radius <= 0.0f) FailAt(ctx, "clearings", i, "radius", "must be positive");
 }
 
 }  // namespace busline

@@ -2,6 +2,8 @@
 
 #include "core/Engine.h"
 #include "core/LoadContext.h"
+#include "hud/MinimapGeometry.h"
+#include "render/MeshStore.h"
 #include "roads/CityBuilder.h"
 #include "roads/RoadMapLoader.h"
 
@@ -16,11 +18,24 @@ void RoadNetwork::Awake() {
         engine.log().Error(std::string("RoadNetwork: ") + error_);
         return;
     }
-    CityBuilder builder(*layout_, transform());
+    // Mesh names carry the map's, so two cities in one engine keep their own.
+    CityBuilder builder(*layout_, transform(), MeshStore::Of(engine), "city/" + map + "/");
     auto objects = builder.Build();
     checkpoints_ = builder.checkpointCount();
     graph_ = std::make_unique<LaneGraph>(*layout_);
     world().Adopt(std::move(objects));
+    DrawOnMinimap(engine);
+}
+
+void RoadNetwork::DrawOnMinimap(Engine& engine) const {
+    MinimapGeometry& minimap = MinimapGeometry::Of(engine);
+    minimap.Clear();
+    for (const LaidRoad& road : layout_->roads()) {
+        std::vector<Vec3> line;
+        line.reserve(road.line.points().size());
+        for (const Vec3& p : road.line.points()) line.push_back(transform().TransformPoint(p));
+        minimap.AddRoad(line, road.halfWidth * 2.0f);
+    }
 }
 
 LaneRoute RoadNetwork::Route(const Vec3& from, const Vec3& to) const { return graph_ ? graph_->Route(from, to) : LaneRoute{}; }

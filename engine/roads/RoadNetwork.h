@@ -9,11 +9,14 @@
 
 namespace busline {
 
+class Engine;
+
 // The city's roads from a description file (assets/maps/<map>.json). At
 // Awake it builds its children (road tiles tagged "Road", "OnRoad" triggers,
 // kerbs, pavements, buildings, the "GroundCollider" ground, "Checkpoint <n>"
-// objects) and the lane graph the autopilot routes on. A broken file logs
-// the error and builds nothing.
+// objects, and what the city looks like, batched per tile into meshes named
+// "city/<map>/...": see CityBuilder) and the lane graph the autopilot routes
+// on. A broken file logs the error and builds nothing.
 class RoadNetwork : public Component {
 public:
     std::string map = "City";
@@ -33,6 +36,9 @@ public:
     LanePoint NearestLanePoint(const Vec3& position) const;
 
 private:
+    // The roads as the HUD's minimap draws them.
+    void DrawOnMinimap(Engine& engine) const;
+
     std::unique_ptr<RoadLayout> layout_;
     std::unique_ptr<LaneGraph> graph_;
     std::string error_;

@@ -4,7 +4,7 @@ namespace busline {
 
 class TypeRegistry;
 
-// RoadNetwork and RendererTint, for scene and template files.
+// RoadNetwork, RendererTint, NightLights and DetailDistance, for scene and template files.
 void RegisterRoadsTypes(TypeRegistry& types);
 
 }  // namespace busline

@@ -22,6 +22,7 @@ public:
     // Quad a-b-c-d, counter-clockwise seen from above, in the tile of its centre.
     void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d);
     const std::map<Key, Tile>& tiles() const { return tiles_; }
+    bool Has(const Key& key) const { return tiles_.count(key) != 0; }
     std::size_t triangleCount() const;
 
 private:

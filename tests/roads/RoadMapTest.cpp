@@ -44,6 +44,7 @@ TEST(RoadMapLoader, MalformedMapsNameTheFileAndTheJsonPath) {
         {"plot side", "/plots/0/side", "up", "/plots/0/side"},
         {"plot beyond the road", "/plots/0/at", 250.0, "/plots/0/at"},
         {"position not a vector", "/nodes/0/position", "here", "/nodes/0/position"},
+        {"clearing without room", "/clearings/0/radius", -5.0, "/clearings/0/radius"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
