@@ -13,7 +13,6 @@
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
 #include "gfx/WindowApp.h"
-#include "hud/InputAxes.h"
 #include "menus/ExternalLink.h"
 #include "menus/SelectionMenuController.h"
 #include "platform/Browser.h"
@@ -102,7 +101,6 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    bool wasFocused = true;
     const LoopResult result = RunGameLoop(engine, options.fast, options.seconds, [&]() {
         if (options.headless) return true;
         // The F key's screenshots go through the window.
@@ -112,11 +110,9 @@ int main(int argc, char** argv) {
             }
         }
         window.Frame(engine);
-        // In the background the game hears nothing, and keys held when the
-        // focus went are let go.
+        // In the background the game hears nothing; the window lets go of
+        // held keys itself when the focus goes.
         sound.SetMuted(!window.focused());
-        if (wasFocused && !window.focused()) InputAxes::Of(engine).Clear();
-        wasFocused = window.focused();
         sound.Frame(engine);
         if (!options.screenshot.empty() && engine.clock().time() >= options.screenshotAt) {
             if (!window.SaveScreenshot(engine, options.screenshot)) {
