@@ -383,13 +383,16 @@ def screen_button(label, op, x, color, y=70):
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)), text(label, 26)]}]}
 
 
-def result_screen(obj_id, name, title, title_color, message, buttons):
+def result_screen(obj_id, name, title, title_color, message, buttons, message_id=None):
     full = rect((0, 0), (1, 1), size=(0, 0))
+    message_obj = {"name": "Message", "components": [rect((0, 0.4), (1, 0.75), (0, 0), (0, 0)), text(message, 26)]}
+    if message_id:
+        message_obj["id"] = message_id
     return {"id": obj_id, "name": name, "active": False,
             "components": [full, {"type": "Image", "color": "#000000AA"}],
             "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 380)), panel_image("#1E2A38F2")],
                           "children": [{"name": "Title", "components": [rect((0, 1), (1, 1), (0, -70), (0, 80)), text(title, 48, title_color)]},
-                                       {"name": "Message", "components": [rect((0, 0.4), (1, 0.75), (0, 0), (0, 0)), text(message, 26)]}]
+                                       message_obj]
                                       + [screen_button(label, op, x, color) for label, op, x, color in buttons]}]}
 
 
@@ -426,7 +429,7 @@ def screens():
             warning_panel("restWarning", "RestWarning", "The passengers are getting restless. Take a break at the rest area.", "#88CCFF",
                           "#12304AEE", "Ok_RestClick", -540),
             result_screen("failScreen", "GameFailScreen", "Level failed", "#FF5533", "The trip is over. Try again?",
-                          [("Restart", "RestartButtonPressed", -110, "#E67E22"), ("Home", "HomeButtonPressed", 110, "#34495E")]),
+                          [("Restart", "RestartButtonPressed", -110, "#E67E22"), ("Home", "HomeButtonPressed", 110, "#34495E")], "failReason"),
         ],
     }
 
@@ -476,7 +479,8 @@ def main():
             {"name": "GamePlaySceneBackHandler",
              "components": [{"type": "GamePlaySceneBackHandler", "ExitDialogue": "GameplayExitDialogue"}, {"type": "StoredSteeringMode"}]},
             {"id": "screensHandler", "name": "GameplayScreensHandler",
-             "components": [{"type": "GameplayScreensHandler", "PauseScreen": "pauseScreen", "GCScreen": "completeScreen", "GFScreen": "failScreen"}]},
+             "components": [{"type": "GameplayScreensHandler", "PauseScreen": "pauseScreen", "GCScreen": "completeScreen", "GFScreen": "failScreen",
+                             "FailReason": "failReason"}]},
             {"id": "hub", "name": "GameplayController",
              "components": [
                  {"type": "GameplayController", "sounds": "soundController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",

@@ -276,8 +276,8 @@ void GameplayController::LevelComplete() {
     if (gpScreensHandler) gpScreensHandler->SendMessage("LevelDidCompletedNonStatic");
 }
 
-void GameplayController::LevelFailed() {
-    if (gpScreensHandler) gpScreensHandler->SendMessage("LevelDidFailedNonStatic");
+void GameplayController::LevelFailed(FailureCause cause) {
+    if (gpScreensHandler) gpScreensHandler->SendMessage("LevelDidFailedNonStatic", static_cast<int>(cause));
 }
 
 void GameplayController::Ok_AlertClick() { Show(AlertDialog, false); }
@@ -439,7 +439,6 @@ void GameplayController::Describe(TypeBuilder<GameplayController>& t) {
         .Op("DoorClose", &G::DoorClose)
         .Op("TimesUp", &G::TimesUp)
         .Op("LevelComplete", &G::LevelComplete)
-        .Op("LevelFailed", &G::LevelFailed)
         .Op("Ok_AlertClick", &G::Ok_AlertClick)
         .Op("Ok_FuelClick", &G::Ok_FuelClick)
         .Op("Ok_MaintenanceClick", &G::Ok_MaintenanceClick)

@@ -23,6 +23,7 @@
 #include "core/GameObject.h"
 #include "core/Math.h"
 #include "core/TypeRegistry.h"
+#include "gameplay/FailureCause.h"
 #include "gameplay/LevelInfo.h"
 #include "render/Material.h"
 #include "ui/Sprite.h"
@@ -121,7 +122,7 @@ public:
     // Level end and dialogs.
     void TimesUp();
     void LevelComplete();
-    void LevelFailed();
+    void LevelFailed(FailureCause cause);
     void Ok_AlertClick();
     void Ok_FuelClick();
     void Ok_MaintenanceClick();

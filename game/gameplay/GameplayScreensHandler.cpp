@@ -1,9 +1,12 @@
 #include "gameplay/GameplayScreensHandler.h"
 
+#include <string>
+
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "frame/SceneNames.h"
 #include "frame/VELMApplication.h"
+#include "ui/Text.h"
 
 namespace busline {
 namespace {
@@ -90,9 +93,13 @@ void GameplayScreensHandler::ShowLevelCompleteScreen() {
     Show(self->GCScreen, true);
 }
 
-void GameplayScreensHandler::LevelDidFailed() {
+void GameplayScreensHandler::LevelDidFailed(FailureCause cause) {
     GameplayScreensHandler* self = Instance();
     if (!self || Shown(self->GFScreen)) return;
+    // The first cause is the one the player sees; later ones change nothing.
+    self->failure_ = cause;
+    self->world().engine().log().Info("level failed: " + std::string(FailureName(cause)));
+    if (self->FailReason) self->FailReason->text = std::string(FailureMessage(cause));
     Show(self->GFScreen, true);
     self->SetTimeScale(kScreenTimeScale);
 }
@@ -103,6 +110,7 @@ void GameplayScreensHandler::Describe(TypeBuilder<GameplayScreensHandler>& t) {
         .Field("GCScreen", &H::GCScreen)
         .Field("GFScreen", &H::GFScreen)
         .Field("RandomCardScreen", &H::RandomCardScreen)
+        .Field("FailReason", &H::FailReason)
         .Field("GiveCardOnLevelComplete", &H::GiveCardOnLevelComplete)
         .Op("PauseButtonPressed", &H::PauseButtonPressed)
         .Op("ResumeButtonPressed", &H::ResumeButtonPressed)

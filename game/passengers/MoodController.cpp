@@ -30,7 +30,7 @@ void MoodController::Changing() {
         MoodSwings -= kDrainStep;
     } else {
         MoodSwings = 0.0f;
-        if (gpController) gpController->LevelFailed();
+        if (gpController) gpController->LevelFailed(FailureCause::TooTired);
     }
     ShowOnGauge();
     CheckForWarning();

@@ -20,7 +20,7 @@ void DamageController::OnCollisionEnter(const Collision&) {
         gauge.setValue(condition - DamageValue);
     } else {
         world().engine().log().Info("your car has damaged");
-        GameplayScreensHandler::LevelDidFailed();
+        GameplayScreensHandler::LevelDidFailed(FailureCause::Wrecked);
     }
     CheckForWarning();
 }

@@ -39,7 +39,7 @@ void FuelConsumption::Drain() {
         // Empty since the last tick: the level is over.
         Fuel = 0.0f;
         world().engine().log().Info("fail");
-        GameplayScreensHandler::LevelDidFailed();
+        GameplayScreensHandler::LevelDidFailed(FailureCause::OutOfFuel);
     }
     ShowOnGauge();
 }

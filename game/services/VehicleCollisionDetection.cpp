@@ -30,7 +30,7 @@ void VehicleCollisionDetection::DetectCollision() {
 }
 
 void VehicleCollisionDetection::GameOver() {
-    if (gpController) gpController->LevelFailed();
+    if (gpController) gpController->LevelFailed(FailureCause::OffRoad);
 }
 
 void VehicleCollisionDetection::Describe(TypeBuilder<VehicleCollisionDetection>& t) {

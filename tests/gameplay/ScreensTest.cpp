@@ -5,6 +5,7 @@
 #include "frame/Progress.h"
 #include "gameplay/GameplayScreensHandler.h"
 #include "gameplay/GameplayTypes.h"
+#include "ui/Text.h"
 
 namespace busline::test {
 namespace {
@@ -77,12 +78,38 @@ TEST_F(ScreensTest, TheGiftCardComesFirstWhenTheSceneAsks) {
     EXPECT_TRUE(engine.log().Contains("Gift Did Given Non Static"));
 }
 
-TEST_F(ScreensTest, TwoFailuresInOneFrameShowTheFailedScreenOnce) {
-    GameplayScreensHandler::LevelDidFailed();
+TEST_F(ScreensTest, TwoFailuresInOneFrameShowTheFailedScreenOnceWithTheFirstCause) {
+    auto& reason = failed->AddComponent<Text>();
+    handler->FailReason = &reason;
+    GameplayScreensHandler::LevelDidFailed(FailureCause::OutOfFuel);
     engine.clock().setTimeScale(1.0f);
-    GameplayScreensHandler::LevelDidFailed();
+    GameplayScreensHandler::LevelDidFailed(FailureCause::Wrecked);
     EXPECT_TRUE(failed->activeSelf());
+    EXPECT_EQ(handler->failure(), FailureCause::OutOfFuel);
+    EXPECT_NE(reason.text.find("fuel"), std::string::npos) << reason.text;
     EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "the second cause changes nothing";
+}
+
+TEST_F(ScreensTest, TheFailedScreenNamesEachCauseInPlainWords) {
+    struct Case {
+        FailureCause cause;
+        const char* words;
+    };
+    const Case cases[] = {
+        {FailureCause::OffRoad, "left the road"},   {FailureCause::Wrecked, "wrecked"},
+        {FailureCause::OutOfFuel, "out of fuel"},   {FailureCause::TooTired, "too tired"},
+        {FailureCause::TimeUp, "Time's up"},
+    };
+    auto& reason = failed->AddComponent<Text>();
+    handler->FailReason = &reason;
+    for (const Case& c : cases) {
+        failed->SetActive(false);
+        // As a scene binding would send it: the cause by its number.
+        handler->gameObject().SendMessage("LevelDidFailedNonStatic", static_cast<int>(c.cause));
+        EXPECT_TRUE(failed->activeSelf()) << c.words;
+        EXPECT_NE(reason.text.find(c.words), std::string::npos) << reason.text;
+        EXPECT_TRUE(engine.log().Contains("level failed: " + std::string(FailureName(c.cause))));
+    }
 }
 
 TEST_F(ScreensTest, ButtonsLeaveThroughTheLoadingScene) {
