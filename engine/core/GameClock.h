@@ -8,9 +8,10 @@ namespace busline {
 class GameClock {
 public:
     static constexpr float kFixedDelta = 1.0f / 60.0f;
-    // A stall or a debugger break must not turn into a huge step.
-    static constexpr float kMaxFrameDelta = 1.0f / 3.0f;
     static constexpr int kMaxFixedStepsPerFrame = 8;
+    // A stall or a debugger break must not turn into a huge step. No longer
+    // than the steps a frame may run, so game time never outruns physics.
+    static constexpr float kMaxFrameDelta = kMaxFixedStepsPerFrame * kFixedDelta;
 
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }

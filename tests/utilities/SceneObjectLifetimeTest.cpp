@@ -71,11 +71,11 @@ TEST_P(DestroyAfterTiming, ObjectGoesOnceItsTimeIsUp) {
 
 // Deltas are exact in binary, so the boundary (timer equal to destroyTime) is hit exactly.
 INSTANTIATE_TEST_SUITE_P(Cases, DestroyAfterTiming,
-                         ::testing::Values(LifetimeCase{0.5f, 0.25f, 1.0f, 2},    // equal counts as up
-                                           LifetimeCase{0.6f, 0.25f, 1.0f, 3},    // first frame past it
+                         ::testing::Values(LifetimeCase{0.5f, 0.125f, 1.0f, 4},    // equal counts as up
+                                           LifetimeCase{0.6f, 0.125f, 1.0f, 5},    // first frame past it
                                            LifetimeCase{0.0f, kFrame, 1.0f, 1},   // zero: first frame
-                                           LifetimeCase{5.0f, 0.25f, 1.0f, 20},   // the default
-                                           LifetimeCase{0.5f, 0.25f, 0.5f, 4}));  // game time, not wall time
+                                           LifetimeCase{5.0f, 0.125f, 1.0f, 40},   // the default
+                                           LifetimeCase{0.5f, 0.125f, 0.5f, 8}));  // game time, not wall time
 
 TEST_F(UtilityTest, DestroyAfterDefaultsToFiveSeconds) { EXPECT_FLOAT_EQ(destroyAfter{}.destroyTime, 5.0f); }
 
