@@ -4,10 +4,13 @@
 // the same content stepped directly through the physics and crowd layers.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "GameTypes.h"
 #include "agents/NavMeshAgent.h"
 #include "agents/NavMeshSurface.h"
 #include "agents/NavigationSystem.h"
+#include "autopilot/Autopilot.h"
 #include "bodies/Colliders.h"
 #include "bodies/PhysicsSystem.h"
 #include "bodies/Rigidbody.h"
@@ -38,18 +41,20 @@ GameObject& Adopt(Engine& engine, std::unique_ptr<GameObject> owned) {
     return o;
 }
 
-// A 2 km x 2 km grid of road strips in 8 m triangles, boxes along them, a bus
-// driving in circles and ten walkers crossing a square.
+// A grid of road strips in 8 m triangles (2 km x 2 km at size 1, twice as
+// wide at size 4), houses along them, a bus driving in circles and walkers
+// crossing a square.
 struct CityWorld {
     Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false}};
     CarController* bus = nullptr;
     std::vector<NavMeshAgent*> walkers;
 
-    CityWorld() {
+    explicit CityWorld(int area = 1, int walkerCount = 10) {
         RegisterGameTypes(engine.types());
+        const int side = area >= 4 ? 2 : 1;
         std::vector<Vec3> v;
         std::vector<int> idx;
-        const int cells = 250;
+        const int cells = 250 * side;
         for (int z = 0; z <= cells; ++z)
             for (int x = 0; x <= cells; ++x) v.push_back({x * 8.0f - 1000.0f, 0.0f, z * 8.0f - 1000.0f});
         for (int z = 0; z < cells; ++z)
@@ -61,9 +66,10 @@ struct CityWorld {
         auto road = std::make_unique<GameObject>("road");
         road->AddComponent<MeshCollider>().SetMesh(std::move(v), std::move(idx));
         Adopt(engine, std::move(road));
-        for (int i = 0; i < 400; ++i) {
+        const int perRow = 20 * side;
+        for (int i = 0; i < perRow * perRow; ++i) {
             auto house = std::make_unique<GameObject>("house");
-            house->transform().setPosition({(i % 20) * 100.0f - 950.0f, 5.0f, (i / 20) * 100.0f - 950.0f + 40.0f});
+            house->transform().setPosition({(i % perRow) * 100.0f - 950.0f, 5.0f, (i / perRow) * 100.0f - 950.0f + 40.0f});
             house->AddComponent<BoxCollider>().size = {20, 10, 20};
             Adopt(engine, std::move(house));
         }
@@ -83,9 +89,9 @@ struct CityWorld {
         bus = &car;
         Adopt(engine, std::move(owned));
 
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < walkerCount; ++i) {
             auto person = std::make_unique<GameObject>("walker");
-            person->transform().setPosition({-995.0f + i * 3.0f, 0, -995.0f});
+            person->transform().setPosition({-995.0f + (i % 10) * 3.0f, 0, -995.0f + (i / 10) * 3.0f});
             walkers.push_back(&person->AddComponent<NavMeshAgent>());
             Adopt(engine, std::move(person));
         }
@@ -102,17 +108,23 @@ struct CityWorld {
 };
 
 void BM_GameplaySizedFrameThroughComponents(benchmark::State& state) {
-    CityWorld city;
+    CityWorld city(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int frame = 0;
     for (auto _ : state) {
         city.Drive(frame++);
         city.engine.Tick(kFrame);
     }
 }
-BENCHMARK(BM_GameplaySizedFrameThroughComponents)->Unit(benchmark::kMicrosecond);
+// The tick should grow with what moves, not with the size of the map.
+BENCHMARK(BM_GameplaySizedFrameThroughComponents)
+    ->ArgNames({"area", "walkers"})
+    ->Args({1, 10})
+    ->Args({4, 10})
+    ->Args({1, 40})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GameplaySizedStepLayersOnly(benchmark::State& state) {
-    CityWorld city;
+    CityWorld city(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     PhysicsWorld& physics = PhysicsSystem::Of(city.engine).world();
     Crowd* crowd = NavigationSystem::Of(city.engine).crowd();
     int frame = 0;
@@ -123,7 +135,63 @@ void BM_GameplaySizedStepLayersOnly(benchmark::State& state) {
         if (crowd) crowd->Update(kFrame);
     }
 }
-BENCHMARK(BM_GameplaySizedStepLayersOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplaySizedStepLayersOnly)
+    ->ArgNames({"area", "walkers"})
+    ->Args({1, 10})
+    ->Args({4, 10})
+    ->Args({1, 40})
+    ->Unit(benchmark::kMicrosecond);
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The real gameplay scene, headless, as `busline --headless --fast` runs it;
+// ten seconds in, so the city, the navigation mesh and the first starts are
+// behind it.
+struct GameplayRun {
+    Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .seed = 7, .echoLog = false}};
+    GameplayRun(bool autopilot) {
+        RegisterGameTypes(engine.types());
+        if (!engine.scenes().LoadSceneNow("Gameplay")) return;
+        if (autopilot) {
+            GameObject& driver = engine.world().Create("Autopilot");
+            engine.world().DontDestroyOnLoad(driver);
+            driver.AddComponent<Autopilot>().levels = 1 << 30;
+        }
+        for (int i = 0; i < 600; ++i) engine.Tick(kFrame);
+    }
+};
+
+// One whole tick against what the physics and crowd layers cost for the same
+// world, measured in the same run: the ratio is what the game adds on top.
+void BM_GameplayTick(benchmark::State& state) {
+    GameplayRun run(state.range(0) != 0);
+    if (run.engine.scenes().activeSceneName() != "Gameplay") return state.SkipWithError("Gameplay failed to load");
+    using Clock = std::chrono::steady_clock;
+    double tick = 0.0;
+    long ticks = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        run.engine.Tick(kFrame);
+        tick += Seconds(Clock::now() - t0);
+        ++ticks;
+    }
+    PhysicsWorld& physics = PhysicsSystem::Of(run.engine).world();
+    Crowd* crowd = NavigationSystem::Of(run.engine).crowd();
+    const long steps = std::min<long>(ticks, 600);
+    const auto t0 = Clock::now();
+    for (long i = 0; i < steps; ++i) {
+        benchmark::DoNotOptimize(physics.Step(kFrame));
+        if (crowd) crowd->Update(kFrame);
+    }
+    const double layers = Seconds(Clock::now() - t0) / static_cast<double>(std::max(steps, 1L));
+    tick /= static_cast<double>(std::max(ticks, 1L));
+    state.counters["tick_us"] = tick * 1e6;
+    state.counters["layers_us"] = layers * 1e6;
+    state.counters["tick_per_layers"] = layers > 0.0 ? tick / layers : 0.0;
+    state.counters["x_real_time"] = tick > 0.0 ? kFrame / tick : 0.0;
+    state.counters["objects"] = static_cast<double>(run.engine.world().objectCount());
+}
+BENCHMARK(BM_GameplayTick)->ArgName("autopilot")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 }  // namespace busline

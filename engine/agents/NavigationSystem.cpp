@@ -92,9 +92,10 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 
 void NavigationSystem::BeforeUpdate(float dt) {
     std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
-    if (agents_.empty()) return;
+    // Built in the frame the surfaces arrive (the scene's first), not at the
+    // first walker, which comes mid-trip.
     if (dirty_) Rebuild();
-    if (!crowd_) return;
+    if (agents_.empty() || !crowd_) return;
     crowd_->Update(dt);
     for (auto& ref : agents_) {
         NavMeshAgent& a = *ref;

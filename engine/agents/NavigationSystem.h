@@ -15,8 +15,8 @@ class Engine;
 class NavMeshAgent;
 class NavMeshInput;
 
-// Builds the navigation mesh from the scene's surfaces when the first agent
-// needs it (again after the surfaces change), and steps the crowd each frame.
+// Builds the navigation mesh from the scene's surfaces in the frame they
+// change (or when an agent asks first), and steps the crowd each frame.
 class NavigationSystem : public EngineSystem {
 public:
     explicit NavigationSystem(Engine& engine) : engine_(engine) {}

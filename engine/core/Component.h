@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -69,6 +70,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ObjectIndex;
     void Kill() { Expire(); }
 
     GameObject* owner_ = nullptr;
@@ -78,6 +80,7 @@ private:
     bool started_ = false;
     bool enableHooked_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyed_ = false;
+    std::uint64_t order_ = 0;  // when it joined the world's index; 0: not yet
 };
 
 // The per-frame hooks a component class overrides, found at compile time: an

@@ -1,5 +1,7 @@
 #include "core/GameObject.h"
 
+#include <utility>
+
 #include "core/Engine.h"
 #include "core/TypeRegistry.h"
 #include "core/World.h"
@@ -14,6 +16,12 @@ const ComponentType& ComponentTypeFor(std::type_index type, const char* fallback
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    if (world_) world_->Retag(*this, old);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
@@ -50,7 +58,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const Compon
     phases_ |= type.phases;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (world_) world_->EnableComponent(ref);
+    if (world_) {
+        world_->Index(ref);
+        world_->EnableComponent(ref);
+    }
     return ref;
 }
 

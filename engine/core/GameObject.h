@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
@@ -65,6 +66,7 @@ public:
 
 private:
     friend class World;
+    friend class ObjectIndex;
     friend class Transform;
     friend class Component;
     Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
@@ -77,6 +79,7 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;  // kept across scene loads
+    std::uint64_t order_ = 0;  // creation order in the world: finds answer in it
     PhaseMask phases_ = 0;     // the per-frame hooks of its components, together
     World* world_ = nullptr;
     Transform transform_;

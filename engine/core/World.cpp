@@ -45,6 +45,8 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects) {
     adopted.reserve(objects.size());
     for (auto& o : objects) {
         o->world_ = this;
+        index_.Add(*o);
+        for (auto& c : o->components_) index_.Add(*c);
         adopted.push_back(o.get());
         objects_.push_back(std::move(o));
     }
@@ -165,16 +167,28 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_) {
-        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    if (!ObjectIndex::Kept(tag)) {
+        for (const auto& o : objects_) {
+            if (o->alive() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+        }
+        return nullptr;
+    }
+    for (GameObject* o : index_.WithTag(tag)) {
+        if (o->activeInHierarchy()) return o;
     }
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    for (const auto& o : objects_) {
-        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) found.push_back(o.get());
+    if (!ObjectIndex::Kept(tag)) {
+        for (const auto& o : objects_) {
+            if (o->alive() && o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
+        }
+        return found;
+    }
+    for (GameObject* o : index_.WithTag(tag)) {
+        if (o->activeInHierarchy()) found.push_back(o);
     }
     return found;
 }
@@ -358,6 +372,7 @@ void World::EndOfFrame() {
 void World::Compact() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
+    index_.Purge();
     for (auto& o : objects_) {
         if (!o->alive()) continue;
         std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });

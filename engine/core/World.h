@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameObject.h"
+#include "core/ObjectIndex.h"
 #include "core/Routine.h"
 
 namespace busline {
@@ -72,6 +73,10 @@ public:
     void StopRoutine(RoutineId id);
     void StopRoutines(const Component& owner);
 
+    // Index upkeep, called by GameObject.
+    void Index(Component& component) { index_.Add(component); }
+    void Retag(GameObject& object, std::string_view oldTag) { index_.Retag(object, oldTag); }
+
     // Lifecycle transitions, called by GameObject and Component.
     void Wake(GameObject& object);
     void Sleep(GameObject& object);
@@ -92,6 +97,10 @@ private:
         Routine routine;
     };
 
+    template <class T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
     template <class F>
     void ForEachStartedComponent(PhaseMask phase, F&& f);
     void DestroyTree(GameObject& object);
@@ -101,6 +110,7 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    ObjectIndex index_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
@@ -114,9 +124,8 @@ private:
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (const auto& o : objects_) {
-        if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-        if (T* t = o->GetComponent<T>()) return t;
+    for (Component* c : index_.Components(typeid(T), &IsA<T>)) {
+        if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
     }
     return nullptr;
 }
@@ -124,9 +133,8 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
-    for (const auto& o : objects_) {
-        if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-        for (T* t : o->GetComponents<T>()) found.push_back(t);
+    for (Component* c : index_.Components(typeid(T), &IsA<T>)) {
+        if (includeInactive || c->gameObject().activeInHierarchy()) found.push_back(dynamic_cast<T*>(c));
     }
     return found;
 }

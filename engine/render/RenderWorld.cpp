@@ -1,0 +1,82 @@
+#include "render/RenderWorld.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "render/MeshStore.h"
+
+namespace busline {
+namespace {
+// Unit meshes reach at most about 1 m from their origin (trees and limbs).
+float BoundingRadius(const Mat4& model) {
+    const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])), sz = glm::length(Vec3(model[2]));
+    return 1.05f * std::max({sx, sy, sz});
+}
+}  // namespace
+
+RenderWorld& RenderWorld::Of(Engine& engine) {
+    if (auto* w = engine.system<RenderWorld>()) return *w;
+    return engine.AddSystem(std::make_unique<RenderWorld>(engine));
+}
+
+void RenderWorld::Add(MeshRenderer& renderer) {
+    if (renderer.slot_ >= 0) return;
+    renderer.slot_ = static_cast<int>(drawables_.size());
+    drawables_.push_back({.renderer = Ref<MeshRenderer>(renderer)});
+}
+
+void RenderWorld::Remove(MeshRenderer& renderer) {
+    const int slot = renderer.slot_;
+    if (slot < 0 || slot >= static_cast<int>(drawables_.size())) return;
+    renderer.slot_ = -1;
+    // The last one takes the freed place: draw order does not matter.
+    if (slot != static_cast<int>(drawables_.size()) - 1) {
+        drawables_[static_cast<std::size_t>(slot)] = std::move(drawables_.back());
+        if (MeshRenderer* moved = drawables_[static_cast<std::size_t>(slot)].renderer.get()) moved->slot_ = slot;
+    }
+    drawables_.pop_back();
+}
+
+void RenderWorld::Add(Light& light) {
+    if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.emplace_back(&light);
+}
+
+void RenderWorld::Remove(Light& light) {
+    std::erase_if(lights_, [&light](const Ref<Light>& l) { return !l || l.get() == &light; });
+}
+
+const std::vector<RenderWorld::Drawable>& RenderWorld::Drawables() {
+    for (Drawable& d : drawables_) Refresh(d);
+    return drawables_;
+}
+
+const std::vector<Ref<Light>>& RenderWorld::Lights() {
+    std::erase_if(lights_, [](const Ref<Light>& l) { return !l; });
+    return lights_;
+}
+
+void RenderWorld::Refresh(Drawable& d) {
+    const MeshRenderer* r = d.renderer.get();
+    if (!r) return;
+    const Transform& t = r->transform();
+    const std::uint64_t version = t.hierarchyVersion();
+    const MeshStore* store = engine_.system<MeshStore>();
+    const std::uint64_t meshes = store ? store->generation() : 0;
+    if (version == d.version && meshes == d.meshGeneration && r->mesh == d.mesh) return;
+    d.version = version;
+    d.meshGeneration = meshes;
+    d.mesh = r->mesh;
+    d.model = t.localToWorldMatrix();
+    d.center = Vec3(d.model[3]);
+    d.radius = BoundingRadius(d.model);
+    if (const MeshStore::Entry* made = store ? store->Find(r->mesh) : nullptr) {
+        d.center = Vec3(d.model * Vec4(made->boundsCenter, 1.0f));
+        d.radius *= made->boundsRadius;
+    }
+}
+
+}  // namespace busline

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/EngineSystem.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+
+namespace busline {
+
+class Engine;
+class Light;
+class MeshRenderer;
+
+// The mesh renderers and lights that are on, kept as they enable and disable,
+// so a frame reads them without searching the world. Each renderer keeps its
+// world matrix and bounds, worked out again only when its transform's
+// hierarchy version moves (the way the physics system mirrors bodies).
+class RenderWorld : public EngineSystem {
+public:
+    struct Drawable {
+        Ref<MeshRenderer> renderer;
+        Mat4 model{1.0f};
+        Vec3 center{0.0f};
+        float radius = 0.0f;
+        std::uint64_t version = ~std::uint64_t{0};
+        std::string mesh;                 // the name the bounds were worked out for
+        std::uint64_t meshGeneration = 0;  // of the mesh store then
+    };
+
+    static RenderWorld& Of(Engine& engine);
+    explicit RenderWorld(Engine& engine) : engine_(engine) {}
+
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(Light& light);
+    void Remove(Light& light);
+
+    // Every renderer that is on, with its pose brought up to date.
+    const std::vector<Drawable>& Drawables();
+    // Every light that is on, in the order they came on.
+    const std::vector<Ref<Light>>& Lights();
+    std::size_t drawableCount() const { return drawables_.size(); }
+
+private:
+    void Refresh(Drawable& d);
+
+    Engine& engine_;
+    std::vector<Drawable> drawables_;
+    std::vector<Ref<Light>> lights_;
+};
+
+}  // namespace busline
