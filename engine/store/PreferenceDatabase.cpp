@@ -172,4 +172,30 @@ std::optional<std::string> PreferenceDatabase::Upsert(std::string_view key, cons
     return error;
 }
 
+std::optional<std::string> PreferenceDatabase::Run(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return std::nullopt;
+    std::string error = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return error;
+}
+
+std::optional<std::string> PreferenceDatabase::Begin() { return Run("BEGIN IMMEDIATE"); }
+
+std::optional<std::string> PreferenceDatabase::Commit() { return Run("COMMIT"); }
+
+void PreferenceDatabase::Rollback() {
+    if (sqlite3_get_autocommit(db_) == 0) Run("ROLLBACK");
+}
+
+std::optional<long long> PreferenceDatabase::DataVersion() const {
+    try {
+        const Statement statement = Prepare(db_, "PRAGMA data_version");
+        if (!Step(db_, statement)) return std::nullopt;
+        return sqlite3_column_int64(statement.get(), 0);
+    } catch (const PreferenceDatabaseError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace busline

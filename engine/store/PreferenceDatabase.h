@@ -46,11 +46,21 @@ public:
     // Throws PreferenceDatabaseError if the rows cannot be read.
     void LoadAll(const RowVisitor& visit) const;
 
-    // Returns SQLite's message on failure, nullopt once the write is committed.
+    // Returns SQLite's message on failure, nullopt once the write is committed
+    // (or, inside Begin/Commit, once it is part of the open transaction).
     std::optional<std::string> Upsert(std::string_view key, const PreferenceValue& value);
+
+    // BEGIN IMMEDIATE takes the file's write lock at once, so the rows read after
+    // it cannot change under us. Each returns SQLite's message on failure.
+    std::optional<std::string> Begin();
+    std::optional<std::string> Commit();
+    void Rollback();
+    // Changes whenever another connection has committed since the last call.
+    std::optional<long long> DataVersion() const;
 
 private:
     explicit PreferenceDatabase(sqlite3* db) : db_(db) {}
+    std::optional<std::string> Run(const char* sql);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -72,6 +72,10 @@ struct PreferenceStore::Impl {
     Log log;
     Cache cache;
     std::optional<PreferenceDatabase> database;
+    std::optional<long long> seenVersion;
+    int depth = 0;                           // Update nesting
+    bool transactionOpen = false;            // the outermost Update holds the write lock
+    std::optional<std::string> writeError;   // first failed write inside it
 
     void Report(const std::string& line) const {
         if (log) log("PreferenceStore: " + line);
@@ -106,8 +110,69 @@ struct PreferenceStore::Impl {
             }
             loaded.emplace(std::move(key), std::move(*value));
         });
+        seenVersion = opened.DataVersion();
         cache = std::move(loaded);
         database = std::move(opened);
+    }
+
+    // Inside a transaction: picks up what other connections committed since we last looked.
+    void Refresh() {
+        const std::optional<long long> version = database->DataVersion();
+        if (version && version == seenVersion) return;
+        Cache loaded;
+        database->LoadAll([&](std::string key, std::optional<PreferenceValue> value) {
+            if (value) loaded.emplace(std::move(key), std::move(*value));
+        });
+        cache = std::move(loaded);
+        seenVersion = version;
+    }
+
+    std::optional<std::string> Open() {
+        if (!database) return std::nullopt;
+        if (auto error = database->Begin()) return error;
+        try {
+            Refresh();
+        } catch (const PreferenceDatabaseError& error) {
+            database->Rollback();
+            return std::string(error.what());
+        }
+        transactionOpen = true;
+        writeError.reset();
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Close() {
+        if (!transactionOpen) return std::nullopt;
+        transactionOpen = false;
+        std::optional<std::string> error = std::move(writeError);
+        if (!error) error = database->Commit();
+        if (error) database->Rollback();
+        return error;
+    }
+
+    bool Transact(const std::function<void()>& body) {
+        if (depth > 0) {
+            body();
+            return true;
+        }
+        std::optional<std::string> error = Open();
+        Cache before = cache;
+        ++depth;
+        try {
+            body();
+        } catch (...) {
+            --depth;
+            if (transactionOpen) database->Rollback();
+            transactionOpen = false;
+            cache = std::move(before);
+            throw;
+        }
+        --depth;
+        if (!error) error = Close();
+        if (!error) return true;
+        Report("could not save a change to " + QuotedPath(file) + " (" + *error +
+               "); the new values last for this run only");
+        return false;
     }
 
     void ReplaceCorrupt(const std::string& reason) {
@@ -128,7 +193,11 @@ struct PreferenceStore::Impl {
     }
 
     void Write(std::string_view key, PreferenceValue value) {
-        if (database) {
+        if (depth > 0) {
+            // Inside an Update the write joins its transaction; without one (it
+            // could not be opened) nothing goes to disk, so nothing half-done does.
+            if (transactionOpen && !writeError) writeError = database->Upsert(key, value);
+        } else if (database) {
             if (const auto error = database->Upsert(key, value)) {
                 Report("could not save key " + Quoted(key) + " to " + QuotedPath(file) + " (" + *error +
                        "); the new value lasts for this run only");
@@ -168,6 +237,19 @@ void PreferenceStore::SetInt(std::string_view key, int value) { impl_->Write(key
 void PreferenceStore::SetFloat(std::string_view key, float value) { impl_->Write(key, value); }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     impl_->Write(key, std::string(value));
+}
+
+bool PreferenceStore::Update(const std::function<void(PreferenceStore&)>& change) {
+    return impl_->Transact([&] { change(*this); });
+}
+
+int PreferenceStore::UpdateInt(std::string_view key, const std::function<int(int)>& change) {
+    int result = 0;
+    Update([&](PreferenceStore& store) {
+        result = change(store.GetInt(key));
+        store.SetInt(key, result);
+    });
+    return result;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_->cache.contains(key); }

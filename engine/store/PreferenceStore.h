@@ -40,6 +40,20 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Read-modify-write as one transaction on the file, for anything that adds to
+    // what is stored (wallet, counters, a purchase that takes the price and adds
+    // the product). The write lock is taken first (BEGIN IMMEDIATE, waiting up to
+    // 2 s for another process), then the cache is re-read from the file if another
+    // connection changed it, then `change` runs: its Gets see the current values
+    // and its Sets commit together or not at all. So two processes sharing one
+    // file never lose an update. If `change` throws, nothing it set is kept
+    // (neither on disk nor in memory) and the exception goes on. An Update inside
+    // an Update joins the outer one. Returns false (and logs) if the change could
+    // not be committed; its values then last for this run only.
+    bool Update(const std::function<void(PreferenceStore&)>& change);
+    // Update of one int: stores and returns change(current value).
+    int UpdateInt(std::string_view key, const std::function<int(int)>& change);
+
     bool HasKey(std::string_view key) const;
     std::optional<ValueType> TypeOf(std::string_view key) const;
     bool IsPersistent() const;
