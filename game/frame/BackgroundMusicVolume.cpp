@@ -4,7 +4,8 @@
 
 namespace busline {
 
-float BackgroundMusicVolume::Stored() const { return Progress::BackgroundMusicVolume(); }
+// Decibels on the mixer; a damaged store must not feed it NaN or a blast.
+float BackgroundMusicVolume::Stored() const { return Progress::ClampStoredFloat(Progress::kBackgroundMusicVolume, -80.0f, 20.0f); }
 
 void BackgroundMusicVolume::Store(float value) { Progress::SetBackgroundMusicVolume(value); }
 

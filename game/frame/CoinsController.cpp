@@ -1,5 +1,6 @@
 #include "frame/CoinsController.h"
 
+#include <climits>
 #include <string>
 
 #include "frame/CoinSound.h"
@@ -24,14 +25,12 @@ void CoinsController::Add_Coins(int value) {
     if (auto* till = gameObject().GetComponent<CoinSound>()) till->Play();
 }
 
-void CoinsController::Subtract_Coins(int value) { Change(-value, "-", value); }
+void CoinsController::Subtract_Coins(int value) { Change(value == INT_MIN ? INT_MAX : -value, "-", value); }
 
 void CoinsController::Change(int delta, const char* sign, int value) {
-    TotalCoins = Progress::TotalCoins();
     if (CoinsIncrementAnim) CoinsIncrementAnim->SetActive(true);
     if (CoinsAdd_Text) CoinsAdd_Text->text = sign + std::to_string(value);
-    TotalCoins += delta;
-    Progress::SetTotalCoins(TotalCoins);
+    TotalCoins = Progress::AddTotalCoins(delta);
 }
 
 void CoinsController::Describe(TypeBuilder<CoinsController>& t) {

@@ -8,7 +8,8 @@ namespace busline {
 class Text;
 
 // The gameplay scene's coin wallet. The stored "TotalCoins" is the balance:
-// it is re-read before every change so menu purchases are never overwritten.
+// every change is a store transaction, so purchases and another copy's coins are
+// never overwritten; the balance saturates instead of wrapping.
 class CoinsController : public Component {
 public:
     Ref<Text> CoinsText;

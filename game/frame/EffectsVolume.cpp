@@ -4,7 +4,8 @@
 
 namespace busline {
 
-float EffectsVolume::Stored() const { return Progress::EffectsVolume(); }
+// Decibels on the mixer; a damaged store must not feed it NaN or a blast.
+float EffectsVolume::Stored() const { return Progress::ClampStoredFloat(Progress::kEffectsVolume, -80.0f, 20.0f); }
 
 void EffectsVolume::Store(float value) { Progress::SetEffectsVolume(value); }
 

@@ -1,6 +1,10 @@
 #include "frame/Progress.h"
 
 #include "core/Engine.h"
+#include "store/PreferenceStore.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace busline {
 namespace {
@@ -26,6 +30,44 @@ int Progress::TotalCoins() { return Store().GetInt(kTotalCoins); }
 void Progress::SetTotalCoins(int coins) { Store().SetInt(kTotalCoins, coins); }
 int Progress::TotalDiamonds() { return Store().GetInt(kTotalDiamonds); }
 void Progress::SetTotalDiamonds(int diamonds) { Store().SetInt(kTotalDiamonds, diamonds); }
+
+int Progress::SaturatingAdd(int value, int delta) {
+    int sum = 0;
+    if (!__builtin_add_overflow(value, delta, &sum)) return sum;
+    return delta > 0 ? INT_MAX : INT_MIN;
+}
+
+int Progress::AddToCounter(std::string_view key, int delta) {
+    return Store().UpdateInt(key, [delta](int value) { return SaturatingAdd(value, delta); });
+}
+
+int Progress::AddTotalCoins(int delta) { return AddToCounter(kTotalCoins, delta); }
+int Progress::AddTotalDiamonds(int delta) { return AddToCounter(kTotalDiamonds, delta); }
+
+int Progress::ClampStoredIndex(std::string_view key, int count) {
+    const int stored = Store().GetInt(key);
+    const int clamped = std::clamp(stored, 0, std::max(count, 1) - 1);
+    if (clamped == stored) return stored;
+    Store().SetInt(key, clamped);
+    Engine::Current().log().Warning("Progress: stored \"" + std::string(key) + "\" = " + std::to_string(stored) +
+                                    " is outside 0.." + std::to_string(std::max(count, 1) - 1) + "; using " +
+                                    std::to_string(clamped) + " instead");
+    return clamped;
+}
+
+float Progress::ClampStoredFloat(std::string_view key, float lo, float hi) {
+    const float stored = Store().GetFloat(key);
+    if (stored >= lo && stored <= hi) return stored;
+    const float clamped = stored > hi ? hi : lo;
+    Store().SetFloat(key, clamped);
+    Engine::Current().log().Warning("Progress: stored \"" + std::string(key) + "\" = " + std::to_string(stored) +
+                                    " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                                    std::to_string(clamped) + " instead");
+    return clamped;
+}
+
+int Progress::ClampSelectedLevel(int levelCount) { return ClampStoredIndex(kSelectedLevel, levelCount); }
+int Progress::ClampSelectedVehicle(int vehicleCount) { return ClampStoredIndex(kSelectedVehicle, vehicleCount); }
 
 int Progress::SelectedVehicle() { return Store().GetInt(kSelectedVehicle); }
 void Progress::SetSelectedVehicle(int vehicle) { Store().SetInt(kSelectedVehicle, vehicle); }
@@ -142,11 +184,15 @@ int Progress::NextLevelKeepingLast(int selected, int total) { return selected < 
 int Progress::NextLevelWrapping(int selected, int total) { return selected < total - 1 ? selected + 1 : 0; }
 
 bool Progress::UnlockLevelAfterCompletion() {
-    const int unlocked = UnlockedLevelsCount();
-    const int after = UnlockedLevelsAfterCompletion(unlocked, SelectedLevel(), TotalLevels());
-    if (after == unlocked) return false;
-    SetUnlockedLevelsCount(after);
-    return true;
+    bool unlockedOne = false;
+    Store().Update([&](PreferenceStore&) {
+        const int unlocked = UnlockedLevelsCount();
+        const int after = UnlockedLevelsAfterCompletion(unlocked, SelectedLevel(), TotalLevels());
+        if (after == unlocked) return;
+        SetUnlockedLevelsCount(after);
+        unlockedOne = true;
+    });
+    return unlockedOne;
 }
 
 }  // namespace busline

@@ -57,6 +57,24 @@ public:
     static void SetTotalCoins(int coins);
     static int TotalDiamonds();
     static void SetTotalDiamonds(int diamonds);
+    // Add to the stored balance in one store transaction, so coins another copy
+    // of the game saved meanwhile are kept; the sum saturates at the int limits.
+    // Return the new balance.
+    static int AddTotalCoins(int delta);
+    static int AddTotalDiamonds(int delta);
+    // Adds `delta` to the int under `key` in one store transaction, saturating.
+    static int AddToCounter(std::string_view key, int delta);
+    static int SaturatingAdd(int value, int delta);
+
+    // Stored indices checked against what the scene has: a value outside
+    // [0, count) is replaced by the nearest valid index (0 when count < 1),
+    // stored back and logged as a warning naming the key and the index used.
+    static int ClampStoredIndex(std::string_view key, int count);
+    static int ClampSelectedLevel(int levelCount);
+    static int ClampSelectedVehicle(int vehicleCount);
+    // The same for a stored float: a value outside [lo, hi] (or not a number)
+    // becomes the nearest bound (`lo` for NaN), stored back with a warning.
+    static float ClampStoredFloat(std::string_view key, float lo, float hi);
 
     static int SelectedVehicle();
     static void SetSelectedVehicle(int vehicle);

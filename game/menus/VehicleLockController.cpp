@@ -2,6 +2,9 @@
 
 #include "core/Engine.h"
 #include "frame/Progress.h"
+#include "store/PreferenceStore.h"
+
+#include <climits>
 
 namespace busline {
 
@@ -14,9 +17,11 @@ void VehicleLockController::Unlock() {
 }
 
 void VehicleLockController::Purchase() {
-    totalCoins = Progress::TotalCoins() - price;
-    Progress::SetTotalCoins(totalCoins);
-    Progress::SetVehicleUnlocked(prefix, id, 1);
+    // The price and the bus change hands in one store transaction.
+    world().engine().prefs().Update([&](PreferenceStore&) {
+        totalCoins = Progress::AddTotalCoins(price == INT_MIN ? INT_MAX : -price);
+        Progress::SetVehicleUnlocked(prefix, id, 1);
+    });
     world().engine().log().Info("Vehicle Lock Controller ... " + prefix + std::to_string(id));
     islocked = false;
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/Engine.h"
 #include "frame/Progress.h"
+#include "store/PreferenceStore.h"
 
 namespace busline::test {
 namespace {
@@ -211,6 +216,88 @@ TEST_F(ProgressTest, UnlockAppliedToTheStoreWritesOnlyWhenALevelUnlocks) {
     Progress::SetSelectedLevel(9);
     EXPECT_FALSE(Progress::UnlockLevelAfterCompletion());
     EXPECT_EQ(prefs().GetInt("UnlockedLevelsCount"), 10);
+}
+
+TEST_F(ProgressTest, CoinsSaturateAtTheIntLimitsInsteadOfWrapping) {
+    struct Case {
+        int start, delta, expected;
+    };
+    const std::vector<Case> cases = {
+        {10, 5, 15},
+        {INT_MAX - 3, 10, INT_MAX},
+        {INT_MAX, 1, INT_MAX},
+        {INT_MIN + 2, -5, INT_MIN},
+        {INT_MAX, -1, INT_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
+        Progress::SetTotalCoins(c.start);
+        EXPECT_EQ(Progress::AddTotalCoins(c.delta), c.expected);
+        EXPECT_EQ(prefs().GetInt("TotalCoins"), c.expected);
+    }
+    Progress::SetTotalDiamonds(INT_MAX);
+    EXPECT_EQ(Progress::AddTotalDiamonds(INT_MAX), INT_MAX);
+}
+
+// Another copy of the game saving coins to the same file meanwhile must not be overwritten.
+TEST(ProgressOnFile, AddingCoinsKeepsWhatAnotherCopySaved) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("busline-progress-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        Engine engine{{.dataDir = dir, .echoLog = false}};
+        PreferenceStore other = PreferenceStore::Open(dir / "prefs.db", {});
+        ASSERT_TRUE(engine.prefs().IsPersistent());
+        ASSERT_TRUE(other.IsPersistent());
+        Progress::SetTotalCoins(100);
+        other.UpdateInt("TotalCoins", [](int coins) { return coins + 40; });
+        EXPECT_EQ(Progress::AddTotalCoins(25), 165);
+        EXPECT_EQ(PreferenceStore::Open(dir / "prefs.db", {}).GetInt("TotalCoins"), 165);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ProgressTest, StoredIndicesOutOfRangeAreClampedStoredAndLogged) {
+    struct Case {
+        int stored, count, expected;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {2, 5, 2, false},  {0, 5, 0, false}, {5, 5, 4, true},
+        {-1, 5, 0, true},  {INT_MAX, 3, 2, true}, {INT_MIN, 3, 0, true},
+        {3, 0, 0, true},   {0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + " of " + std::to_string(c.count));
+        engine.log().Clear();
+        Progress::SetSelectedLevel(c.stored);
+        EXPECT_EQ(Progress::ClampSelectedLevel(c.count), c.expected);
+        EXPECT_EQ(Progress::SelectedLevel(), c.expected);
+        EXPECT_EQ(engine.log().Contains("\"SelectedLevel\""), c.logged);
+        if (c.logged) {
+            EXPECT_TRUE(engine.log().Contains("using " + std::to_string(c.expected) + " instead"));
+            EXPECT_EQ(engine.log().lines().back().level, LogLevel::Warning);
+        }
+    }
+    engine.log().Clear();
+    Progress::SetSelectedVehicle(7);
+    EXPECT_EQ(Progress::ClampSelectedVehicle(2), 1);
+    EXPECT_TRUE(engine.log().Contains("\"SelectedVehicle\" = 7"));
+}
+
+TEST_F(ProgressTest, StoredFloatsOutOfRangeAreClampedStoredAndLogged) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float stored, expected;
+    };
+    for (const Case& c : {Case{-6.5f, -6.5f}, Case{nan, -80.0f}, Case{inf, 20.0f}, Case{-inf, -80.0f}, Case{1e30f, 20.0f}}) {
+        SCOPED_TRACE(c.stored);
+        engine.log().Clear();
+        Progress::SetEffectsVolume(c.stored);
+        EXPECT_EQ(Progress::ClampStoredFloat(Progress::kEffectsVolume, -80.0f, 20.0f), c.expected);
+        EXPECT_EQ(Progress::EffectsVolume(), c.expected);
+        EXPECT_EQ(engine.log().Contains("\"EffectsVolume\""), c.stored != c.expected);
+    }
 }
 
 }  // namespace
