@@ -11,6 +11,8 @@
 #include "core/World.h"
 #include "frame/CoinsController.h"
 #include "frame/Progress.h"
+#include "frame/SceneNames.h"
+#include "frame/VELMApplication.h"
 #include "gameplay/DriverDoorSource.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/StopHandler.h"
@@ -19,6 +21,7 @@
 #include "hud/MinimapCompass.h"
 #include "hud/MinimapMarker.h"
 #include "render/MeshRenderer.h"
+#include "roads/RoadNetwork.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -70,13 +73,14 @@ void GameplayController::Awake() {
     ChooseGroundSurface();
     FindSceneServices();
     Progress::SetTotalLevels(static_cast<int>(Levels.size()));
-    selectedVehicle = Progress::SelectedVehicle();
-    SelectedLevel = Progress::SelectedLevel();
+    selectedVehicle = Progress::ClampSelectedVehicle(static_cast<int>(Vehicles.size()));
+    SelectedLevel = Progress::ClampSelectedLevel(static_cast<int>(Levels.size()));
     initTPC();
     initVehicles();
 }
 
 void GameplayController::Start() {
+    if (LeaveWithoutACity()) return;
     for (auto& level : Levels) Show(level.LevelItem, false);
     Show(_MiniMap, false);
     Show(Vehicle_Controls, false);
@@ -84,6 +88,23 @@ void GameplayController::Start() {
 }
 
 void GameplayController::Update() { UpdateEngineButtonVisibility(); }
+
+// Without its city the level cannot be played: say why and leave, to the
+// menu in a window, with a failing exit code headless.
+bool GameplayController::LeaveWithoutACity() {
+    const RoadNetwork* roads = world().FindObjectOfType<RoadNetwork>(true);
+    if (!roads || roads->built()) return false;
+    busline::Engine& engine = world().engine();
+    const std::string reason = roads->error().empty() ? "it built no roads" : roads->error();
+    if (engine.config().headless) {
+        engine.log().Error("GameplayController: the city cannot be loaded (" + reason + "); quitting");
+        engine.RequestQuit(1);
+    } else {
+        engine.log().Error("GameplayController: the city cannot be loaded (" + reason + "); back to the main menu");
+        VELMApplication::LoadLevel(SceneNames::MainMenu);
+    }
+    return true;
+}
 
 void GameplayController::ChooseGroundSurface() {
     if (groundMaterials.empty()) return;

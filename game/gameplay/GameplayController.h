@@ -150,6 +150,7 @@ public:
     static void Describe(TypeBuilder<GameplayController>& t);
 
 private:
+    bool LeaveWithoutACity();
     void ChooseGroundSurface();
     void FindSceneServices();
     void ForwardToScreens(const std::string& operation);

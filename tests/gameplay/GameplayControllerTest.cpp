@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,13 +112,14 @@ struct Scene {
         return &o.transform();
     }
 
-    explicit Scene(int storedLevel = 1) {
+    explicit Scene(int storedLevel = 1, int storedVehicle = 0) {
         engine = std::make_unique<Engine>(EngineConfig{.assetsDir = assets, .echoLog = false});
         RegisterBodiesTypes(engine->types());
         RegisterVehicleTypes(engine->types());
         RegisterGameplayTypes(engine->types());
         engine->types().Add<Probe>("Probe");
         Progress::SetSelectedLevel(storedLevel);
+        Progress::SetSelectedVehicle(storedVehicle);
         Progress::SetTotalLevels(7);  // a menu's idea of the count
         AddRoad(*engine);
         avatar = &Make("Avatar");
@@ -208,6 +211,28 @@ TEST(GameplayController, AStoredLevelBeyondTheListPlaysTheLast) {
     Scene s(9);
     EXPECT_NEAR(s.hub->currentVehicle->transform().position().x, 20.0f, 0.05f);
     EXPECT_EQ(s.hub->selectedLevelInfo(), &s.hub->Levels[2]);
+}
+
+// A damaged or foreign save must still give a bus at a level's start, and say what it changed.
+TEST(GameplayController, StoredChoicesOutOfRangeAreBroughtBackWithALogLine) {
+    struct Case {
+        int level, vehicle, usedLevel;
+    };
+    for (const Case& c : {Case{-1, 0, 0}, Case{INT_MAX, 1, 2}, Case{1, -5, 1}, Case{INT_MIN, INT_MAX, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", vehicle " + std::to_string(c.vehicle));
+        Scene s(c.level, c.vehicle);
+        ASSERT_TRUE(s.hub->currentVehicle) << "no bus spawned";
+        EXPECT_EQ(s.hub->SelectedLevel, c.usedLevel);
+        EXPECT_EQ(Progress::SelectedLevel(), c.usedLevel);
+        EXPECT_EQ(Progress::SelectedVehicle(), 0);
+        EXPECT_NEAR(s.hub->currentVehicle->transform().position().x, 10.0f * static_cast<float>(c.usedLevel), 0.05f);
+        EXPECT_EQ(s.engine->log().Contains("\"SelectedLevel\""), c.level != c.usedLevel);
+        EXPECT_EQ(s.engine->log().Contains("\"SelectedVehicle\""), c.vehicle != 0);
+        for (const auto& line : s.engine->log().lines()) {
+            if (line.text.find("Selected") == std::string::npos) continue;
+            EXPECT_EQ(line.level, LogLevel::Warning) << line.text;
+        }
+    }
 }
 
 TEST(GameplayController, GroundSurfaceNeverTakesTheLastMaterial) {
