@@ -16,7 +16,8 @@ Json ParseJsonText(const std::string& text, const std::string& fileForErrors) {
         });
     } catch (const TooDeep&) {
         throw LoadError(fileForErrors + ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers no double can hold (1e999) alike.
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " tag.
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
@@ -25,10 +26,18 @@ Json ParseJsonText(const std::string& text, const std::string& fileForErrors) {
 }
 
 Json ReadJsonFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw LoadError(file.string() + ": cannot open file: " + ec.message());
+    if (size > kMaxJsonBytes) {
+        throw LoadError(file.string() + ": " + std::to_string(size) + " bytes is more than the " +
+                        std::to_string(kMaxJsonBytes) + " a data file may have");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.string() + ": cannot open file");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw LoadError(file.string() + ": cannot read file");
     return ParseJsonText(text.str(), file.string());
 }
 
@@ -43,7 +52,9 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& relative) const 
 
 bool AssetDatabase::Exists(const std::string& relative) const {
     try {
-        return std::filesystem::is_regular_file(Resolve(relative));
+        // A name the file system refuses (a part longer than NAME_MAX) is simply not there.
+        std::error_code ec;
+        return std::filesystem::is_regular_file(Resolve(relative), ec);
     } catch (const LoadError&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,6 +14,8 @@ namespace busline {
 
 // Untrusted JSON is parsed with a nesting cap: deeper documents are refused.
 inline constexpr int kMaxJsonDepth = 64;
+// And a size cap, so a hostile file cannot make the parse eat all memory.
+inline constexpr std::uintmax_t kMaxJsonBytes = 16u << 20;
 Json ParseJsonText(const std::string& text, const std::string& fileForErrors);
 Json ReadJsonFile(const std::filesystem::path& file);
 

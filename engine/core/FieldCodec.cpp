@@ -1,8 +1,17 @@
 #include "core/FieldCodec.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 
 namespace busline {
+
+float FiniteFloat(const Json& j, LoadContext& ctx, const std::string& what) {
+    if (!j.is_number()) ctx.Fail("expected " + what + ", found " + JsonKind(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > FLT_MAX) ctx.Fail(what + " out of range: " + j.dump());
+    return static_cast<float>(v);
+}
 
 GameObject& ResolveObjectRef(const Json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.Fail(std::string("expected an object id (string), found ") + JsonKind(j));
@@ -26,8 +35,7 @@ void LoadColor(Color& out, const Json& j, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\"");
     float c[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail("colour channel " + std::to_string(i) + " is not a number");
-        c[i] = j[i].get<float>();
+        c[i] = FiniteFloat(j[i], ctx, "a number for colour channel " + std::to_string(i));
     }
     out = {c[0], c[1], c[2], c[3]};
 }

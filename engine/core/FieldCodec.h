@@ -39,13 +39,13 @@ struct FieldCodec<int> {
     }
 };
 
+// A JSON number as a finite float; anything a float cannot hold is an error.
+float FiniteFloat(const Json& j, LoadContext& ctx, const std::string& what = "a number");
+
 template <>
 struct FieldCodec<float> {
     static constexpr const char* kName = "number";
-    static void Load(float& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonKind(j));
-        out = j.get<float>();
-    }
+    static void Load(float& out, const Json& j, LoadContext& ctx) { out = FiniteFloat(j, ctx); }
 };
 
 template <>
@@ -69,10 +69,7 @@ struct FieldCodec<std::string> {
 template <int N>
 void LoadFloats(float* out, const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) ctx.Fail(std::string("expected ") + what + " as an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + ": element " + std::to_string(i) + " is not a number");
-        out[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i) out[i] = FiniteFloat(j[i], ctx, "a number for element " + std::to_string(i) + " of " + what);
 }
 
 template <>
@@ -124,8 +121,11 @@ struct FieldCodec<OpArg> {
     static void Load(OpArg& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) out = std::monostate{};
         else if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number_integer()) out = j.get<int>();
-        else if (j.is_number()) out = j.get<float>();
+        else if (j.is_number_integer()) {
+            int v = 0;
+            FieldCodec<int>::Load(v, j, ctx);
+            out = v;
+        } else if (j.is_number()) out = FiniteFloat(j, ctx);
         else if (j.is_string()) out = j.get<std::string>();
         else ctx.Fail("an operation argument must be null, a boolean, a number or a string");
     }

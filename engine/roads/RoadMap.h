@@ -7,7 +7,8 @@
 
 namespace busline {
 
-// A road description file (assets/maps/<name>.json), as authored.
+// A road description file (assets/maps/<name>.json), as authored; its
+// format and the bounds the loader holds it to: assets/maps/README.md.
 
 struct MapNode {
     std::string id;

@@ -1,5 +1,8 @@
 #include "roads/RoadMapLoader.h"
 
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <set>
 
 #include "core/AssetDatabase.h"
@@ -21,6 +24,61 @@ namespace {
 constexpr float kMinLaneWidth = 2.5f;
 constexpr float kMaxLaneWidth = 8.0f;
 constexpr int kMaxLanes = 8;
+
+// Bounds a real city meets with room to spare; together they keep the
+// loader's time and memory bounded whatever a file says (assets/maps/README.md).
+constexpr float kMaxHorizontal = 5000.0f;  // |x| and |z| of every point, metres
+constexpr float kMaxVertical = 500.0f;     // |y|
+constexpr std::size_t kMaxNodes = 4000;
+constexpr std::size_t kMaxRoads = 4000;
+constexpr std::size_t kMaxPlots = 10000;
+constexpr std::size_t kMaxClearings = 500;
+constexpr std::size_t kMaxControlPoints = 16;
+constexpr float kMaxTotalRoadLength = 200000.0f;  // metres of centreline, all roads
+constexpr float kMaxArcRadius = 20000.0f;
+
+struct Bound {
+    const char* field;
+    float value, lo, hi;
+};
+
+void CheckBound(LoadContext& ctx, const Bound& b) {
+    if (b.value >= b.lo && b.value <= b.hi) return;
+    PathScope p(ctx, b.field);
+    char text[160];
+    std::snprintf(text, sizeof text, "%g is outside %g to %g", static_cast<double>(b.value), static_cast<double>(b.lo),
+                  static_cast<double>(b.hi));
+    ctx.Fail(text);
+}
+
+void CheckBounds(LoadContext& ctx, const char* list, std::size_t index, std::initializer_list<Bound> bounds) {
+    PathScope a(ctx, list);
+    PathScope b(ctx, std::to_string(index));
+    for (const Bound& bound : bounds) CheckBound(ctx, bound);
+}
+
+void CheckPoint(LoadContext& ctx, const Vec3& p) {
+    const bool inside = std::abs(p.x) <= kMaxHorizontal && std::abs(p.z) <= kMaxHorizontal && std::abs(p.y) <= kMaxVertical;
+    if (inside) return;
+    char text[200];
+    std::snprintf(text, sizeof text, "(%g, %g, %g) is outside the map's bounds (|x|, |z| up to %g m, |y| up to %g m)",
+                  static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
+                  static_cast<double>(kMaxHorizontal), static_cast<double>(kMaxVertical));
+    ctx.Fail(text);
+}
+
+void CheckPointAt(LoadContext& ctx, const char* list, std::size_t index, const char* field, const Vec3& p) {
+    PathScope a(ctx, list);
+    PathScope b(ctx, std::to_string(index));
+    PathScope c(ctx, field);
+    CheckPoint(ctx, p);
+}
+
+void CheckCount(LoadContext& ctx, const char* list, std::size_t count, std::size_t most) {
+    if (count <= most) return;
+    PathScope p(ctx, list);
+    ctx.Fail(std::to_string(count) + " entries; a map may have " + std::to_string(most));
+}
 
 }  // namespace
 
@@ -44,13 +102,18 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         PathScope p(ctx, "nodes");
         ctx.Fail("a map needs at least one node");
     }
-    if (map.pavementWidth < 0.0f) {
-        PathScope p(ctx, "pavementWidth");
-        ctx.Fail("must not be negative");
-    }
-    if (map.checkpointSpacing <= 0.0f) {
-        PathScope p(ctx, "checkpointSpacing");
-        ctx.Fail("must be positive");
+    CheckCount(ctx, "nodes", map.nodes.size(), kMaxNodes);
+    CheckCount(ctx, "roads", map.roads.size(), kMaxRoads);
+    CheckCount(ctx, "plots", map.plots.size(), kMaxPlots);
+    CheckCount(ctx, "clearings", map.clearings.size(), kMaxClearings);
+    CheckBound(ctx, {"pavementWidth", map.pavementWidth, 0.0f, 10.0f});
+    CheckBound(ctx, {"checkpointSpacing", map.checkpointSpacing, 10.0f, 5000.0f});
+    CheckBound(ctx, {"groundDrop", map.groundDrop, 0.0f, 100.0f});
+    CheckBound(ctx, {"groundMargin", map.groundMargin, 0.0f, 1000.0f});
+    for (std::size_t i = 0; i < map.nodes.size(); ++i) CheckPointAt(ctx, "nodes", i, "position", map.nodes[i].position);
+    for (std::size_t i = 0; i < map.clearings.size(); ++i) {
+        CheckPointAt(ctx, "clearings", i, "position", map.clearings[i].position);
+        CheckBounds(ctx, "clearings", i, {{"radius", map.clearings[i].radius, 0.01f, 1000.0f}});
     }
     std::set<std::string> nodeIds, roadIds;
     for (std::size_t i = 0; i < map.nodes.size(); ++i) {
@@ -69,8 +132,26 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         if (r.laneWidth < kMinLaneWidth || r.laneWidth > kMaxLaneWidth)
             FailAt(ctx, "roads", i, "laneWidth", "lane width must be 2.5 to 8 m");
         if (!r.control.empty() && r.arcRadius != 0.0f) FailAt(ctx, "roads", i, "arcRadius", "a road is either a Bezier or an arc, not both");
+        if (r.control.size() > kMaxControlPoints)
+            FailAt(ctx, "roads", i, "control", "at most " + std::to_string(kMaxControlPoints) + " control points");
+        for (std::size_t k = 0; k < r.control.size(); ++k) {
+            PathScope a(ctx, "roads");
+            PathScope b(ctx, std::to_string(i));
+            PathScope c(ctx, "control");
+            PathScope d(ctx, std::to_string(k));
+            CheckPoint(ctx, r.control[k]);
+        }
+        CheckBounds(ctx, "roads", i, {{"arcRadius", r.arcRadius, -kMaxArcRadius, kMaxArcRadius}});
     }
     const RoadLayout layout(map);
+    float totalLength = 0.0f;
+    for (const LaidRoad& road : layout.roads()) totalLength += road.line.length();
+    if (totalLength > kMaxTotalRoadLength) {
+        PathScope p(ctx, "roads");
+        ctx.Fail("the roads are " + std::to_string(static_cast<long long>(totalLength / 1000.0f)) +
+                 " km long together; a map may have " + std::to_string(static_cast<long long>(kMaxTotalRoadLength / 1000.0f)) +
+                 " km");
+    }
     for (std::size_t i = 0; i < map.roads.size(); ++i) {
         const MapRoad& r = map.roads[i];
         if (r.arcRadius == 0.0f) continue;
@@ -86,12 +167,12 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         if (p.side != "left" && p.side != "right") FailAt(ctx, "plots", i, "side", "side is \"left\" or \"right\"");
         if (p.at < 0.0f || p.at > layout.roads()[static_cast<std::size_t>(road)].line.length())
             FailAt(ctx, "plots", i, "at", "beyond the end of road \"" + p.road + "\"");
-        if (p.width <= 0.0f) FailAt(ctx, "plots", i, "width", "must be positive");
-        if (p.depth <= 0.0f) FailAt(ctx, "plots", i, "depth", "must be positive");
-        if (p.height <= 0.0f) FailAt(ctx, "plots", i, "height", "must be positive");
+        CheckBounds(ctx, "plots", i,
+                    {{"width", p.width, 1.0f, 500.0f},
+                     {"depth", p.depth, 1.0f, 500.0f},
+                     {"height", p.height, 1.0f, 1000.0f},
+                     {"setback", p.setback, 0.0f, 100.0f}});
     }
-    for (std::size_t i = 0; i < map.clearings.size(); ++i)
-        if (map.clearings[i].radius <= 0.0f) FailAt(ctx, "clearings", i, "radius", "must be positive");
 }
 
 }  // namespace busline

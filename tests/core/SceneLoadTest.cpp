@@ -194,8 +194,35 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"too_deep", "{\"objects\": [{\"children\": [" + std::string(200, '[') + std::string(200, ']') + "]}]}",
                    "nesting deeper than"},
         BrokenCase{"bad_colour", R"({"objects": [{"components": [{"type": "Linked", "tint": "red"}]}]})",
-                   "/tint: a colour string must look like"}),
+                   "/tint: a colour string must look like"},
+        // Numbers that do not fit: a double cannot hold 1e999, a float not 1e300.
+        BrokenCase{"number_beyond_double", R"({"objects": [{"components": [{"type": "Linked", "speed": 1e999}]}]})",
+                   "malformed JSON"},
+        BrokenCase{"float_overflow", R"({"objects": [{"components": [{"type": "Linked", "speed": -1e300}]}]})",
+                   "/objects/0/components/0/speed: a number out of range"},
+        BrokenCase{"vector_overflow", R"({"objects": [{"position": [0, 1e39, 0]}]})",
+                   "/objects/0/position: a number for element 1 of a 3D vector out of range"},
+        BrokenCase{"colour_overflow", R"({"objects": [{"components": [{"type": "Linked", "tint": [1, 1, 1e40]}]}]})",
+                   "/tint: a number for colour channel 2 out of range"},
+        BrokenCase{"int_overflow", R"({"objects": [{"components": [{"type": "Linked", "count": 99999999999999999999}]}]})",
+                   "/count: expected an integer"},
+        BrokenCase{"long_template_name",
+                   R"({"objects": [{"components": [{"type": "Linked", "spawn": ")" + std::string(300, 'x') + R"("}]}]})",
+                   "/spawn: no template named"},
+        BrokenCase{"long_template_object", R"({"objects": [{"template": ")" + std::string(300, 'x') + R"("}]})",
+                   "no template named"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A scene file whose name the file system refuses is an error naming it, not an exception.
+TEST_F(SceneLoadTest, AFileNameTooLongForTheFileSystemIsALoadError) {
+    const std::string name(300, 'n');
+    Write("scenes/scenes.json", R"({"first": "Long", "scenes": [{"name": "Long", "file": ")" + name + R"(.json"}]})");
+    engine = std::make_unique<Engine>(EngineConfig{.assetsDir = root, .echoLog = false});
+    EXPECT_FALSE(engine->scenes().LoadSceneNow("Long"));
+    EXPECT_TRUE(engine->log().Contains(name + ".json: cannot open file")) << engine->log().lines().back().text;
+    EXPECT_FALSE(engine->assets().Exists("templates/" + name + ".json"));
+    EXPECT_THROW(engine->assets().Document("settings/" + name + ".json"), LoadError);
+}
 
 TEST_F(SceneLoadTest, UnknownSceneNameIsAnErrorNotACrash) {
     EXPECT_FALSE(engine->scenes().LoadScene("Nowhere"));

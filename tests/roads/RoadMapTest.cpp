@@ -45,6 +45,20 @@ TEST(RoadMapLoader, MalformedMapsNameTheFileAndTheJsonPath) {
         {"plot beyond the road", "/plots/0/at", 250.0, "/plots/0/at"},
         {"position not a vector", "/nodes/0/position", "here", "/nodes/0/position"},
         {"clearing without room", "/clearings/0/radius", -5.0, "/clearings/0/radius"},
+        // Values no city has, that would eat the memory or time of the build.
+        {"node at 2^31", "/nodes/1/position", Json::array({0, 0, 2147483648.0}), "/nodes/1/position"},
+        {"node in orbit", "/nodes/1/position", Json::array({0, 1e4, 100}), "/nodes/1/position"},
+        {"beyond a float", "/nodes/1/position", Json::array({0, 0, 1e300}), "/nodes/1/position"},
+        {"pavement 100 km wide", "/pavementWidth", 1e5, "/pavementWidth"},
+        {"plot a million km high", "/plots/0/height", 1e9, "/plots/0/height"},
+        {"plot wider than the world", "/plots/0/width", 1e30, "/plots/0/width"},
+        {"setback of a kilometre", "/plots/0/setback", 1e3, "/plots/0/setback"},
+        {"a checkpoint every millimetre", "/checkpointSpacing", 0.001, "/checkpointSpacing"},
+        {"ground to the horizon", "/groundMargin", 1e7, "/groundMargin"},
+        {"ground drop down a well", "/groundDrop", -3.0, "/groundDrop"},
+        {"control point far away", "/roads/0/control", Json::array({Json::array({0, 0, 1e6})}), "/roads/0/control/0"},
+        {"arc wider than a country", "/roads/0/arcRadius", 1e8, "/roads/0/arcRadius"},
+        {"clearing a county", "/clearings/0/radius", 1e6, "/clearings/0/radius"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,6 +71,30 @@ TEST(RoadMapLoader, MalformedMapsNameTheFileAndTheJsonPath) {
             const std::string message = e.what();
             EXPECT_NE(message.find("maps/Small.json"), std::string::npos) << message;
             EXPECT_NE(message.find(c.expectedPath), std::string::npos) << message;
+        }
+    }
+}
+
+// Each bound alone is not enough: many long roads or many nodes must be refused too.
+TEST(RoadMapLoader, CountsAndTotalRoadLengthAreBounded) {
+    Json longRoads = SmallMap();
+    longRoads["nodes"] = Json::array();
+    longRoads["roads"] = Json::array();
+    longRoads["plots"] = Json::array();
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = std::to_string(i);
+        longRoads["nodes"].push_back({{"id", "w" + id}, {"position", {-4900, 0, -4900 + 240 * i}}});
+        longRoads["nodes"].push_back({{"id", "e" + id}, {"position", {4900, 0, -4900 + 240 * i}}});
+        longRoads["roads"].push_back({{"id", "r" + id}, {"from", "w" + id}, {"to", "e" + id}});
+    }
+    Json manyNodes = SmallMap();
+    for (int i = 0; i < 5000; ++i) manyNodes["nodes"].push_back({{"id", "n" + std::to_string(i)}, {"position", {i % 1000, 0, i / 1000}}});
+    for (const auto& [doc, path] : {std::pair{longRoads, "/roads"}, std::pair{manyNodes, "/nodes"}}) {
+        try {
+            RoadMapLoader::Parse(doc, "maps/Big.json");
+            ADD_FAILURE() << path << " accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("maps/Big.json: ") + path + ":"), std::string::npos) << e.what();
         }
     }
 }
