@@ -61,20 +61,25 @@ NavMesh NavigationSystem::LoadOrBuild(const NavMeshInput& input) {
     char name[40];
     std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(builder.CacheKey(input)));
     const std::filesystem::path cached = dataDir / "cache" / name;
+    // The cache only saves time: whatever is wrong with it, the mesh is built in memory.
     std::error_code ec;
-    if (std::filesystem::exists(cached, ec)) {
+    const auto status = std::filesystem::status(cached, ec);
+    if (std::filesystem::is_regular_file(status)) {
         try {
             return NavMesh::Load(cached);
-        } catch (const NavMeshError& e) {
+        } catch (const std::exception& e) {
             engine_.log().Warning(std::string("navigation mesh cache: ") + e.what() + "; building it again");
         }
+    } else if (std::filesystem::exists(status)) {
+        engine_.log().Warning("navigation mesh cache: \"" + cached.string() + "\" is not a file; building the mesh in memory");
+        return builder.Build(input);
     }
     NavMesh mesh = builder.Build(input);
     std::filesystem::create_directories(cached.parent_path(), ec);
     try {
         mesh.Save(cached);
-    } catch (const NavMeshError& e) {
-        engine_.log().Warning(std::string("navigation mesh cache: ") + e.what());
+    } catch (const std::exception& e) {
+        engine_.log().Warning(std::string("navigation mesh cache: ") + e.what() + "; the mesh is kept in memory");
     }
     return mesh;
 }

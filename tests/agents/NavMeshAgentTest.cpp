@@ -107,6 +107,25 @@ TEST(NavigationCache, ASecondRunLoadsTheBakeAndABrokenBakeIsRebuilt) {
     const auto third = run();
     EXPECT_TRUE(third.second) << "a broken bake is reported and rebuilt";
     EXPECT_EQ(first.first, third.first);
+
+    // Where the bake should go there is a folder, or the cache folder is a file:
+    // the mesh is built in memory, said so, and the walker still walks.
+    const auto bakes = [&dir] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& f : std::filesystem::directory_iterator(dir / "cache")) found.push_back(f.path());
+        return found;
+    }();
+    ASSERT_EQ(bakes.size(), 1u);
+    std::filesystem::remove(bakes[0]);
+    std::filesystem::create_directories(bakes[0] / "inside");
+    const auto fourth = run();
+    EXPECT_TRUE(fourth.second) << "an unusable cache is reported";
+    EXPECT_EQ(first.first, fourth.first) << "navigation works without the cache";
+    std::filesystem::remove_all(dir / "cache");
+    std::ofstream(dir / "cache") << "not a folder";
+    const auto fifth = run();
+    EXPECT_TRUE(fifth.second);
+    EXPECT_EQ(first.first, fifth.first);
     std::filesystem::remove_all(dir);
 }
 
