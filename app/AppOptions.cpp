@@ -2,7 +2,54 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
 namespace busline {
+namespace {
+
+// Game time long enough for any soak run (115 days), short enough to be a real number.
+constexpr double kMaxSeconds = 1e7;
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// CLI11's own range checks let "nan" through (every comparison with it is false).
+CLI::Validator FiniteIn(double lo, double hi) {
+    const std::string range = Number(lo) + " to " + Number(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool whole = !text.empty() && end == text.c_str() + text.size();
+            if (whole && std::isfinite(value) && value >= lo && value <= hi) return {};
+            return "wants a number from " + range + ", not \"" + text + "\"";
+        },
+        "NUMBER " + range);
+}
+
+// Digits only: "-1" would otherwise wrap round to a huge unsigned number.
+template <class T>
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            T value{};
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            if (digitsOnly && ec == std::errc() && end == text.data() + text.size()) return {};
+            return "wants a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()) + ", not \"" +
+                   text + "\"";
+        },
+        "UINT");
+}
+
+}  // namespace
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -23,24 +70,35 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"busline: drive the bus, pick them up, drop them off"};
     app.add_flag("--headless", options.headless, "No window and no audio device");
     app.add_flag("--fast", options.fast, "Headless only: run frames back to back at a fixed 1/60 s");
-    app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default $XDG_DATA_HOME/busline)");
+    CLI::Option* dataDir =
+        app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default $XDG_DATA_HOME/busline)");
     app.add_option("--assets", options.assetsDir, "Folder of the game's data files");
-    app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_option("--seed", options.seed, "Seed of the random generator")->check(WholeNumber<std::uint64_t>());
     app.add_option("--scene", options.scene, "Start in this scene instead of the splash");
-    app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")->check(FiniteIn(0.0, kMaxSeconds));
     app.add_option("--log", options.logFile, "Also append the log to this file");
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
     app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_option("--size", options.size, "Window size, WxH (default 1280x720)");
     app.add_option("--screenshot", options.screenshot, "Save a PNG of the window after --at seconds of game time, then quit");
-    app.add_option("--at", options.screenshotAt, "Game time of the --screenshot, in seconds")->check(CLI::NonNegativeNumber);
-    app.add_option("--hour", options.hour, "Start the gameplay scene at this time of day (0-24), under a clear sky")->check(CLI::Range(0.0, 24.0));
+    app.add_option("--at", options.screenshotAt, "Game time of the --screenshot, in seconds")->check(FiniteIn(0.0, kMaxSeconds));
+    app.add_option("--hour", options.hour, "Start the gameplay scene at this time of day (0-24), under a clear sky")->check(FiniteIn(0.0, 24.0));
     app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the gameplay scene through the player's inputs");
-    app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(CLI::NonNegativeNumber);
+    app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(WholeNumber<int>());
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line, and the usual exit code of a bad command line.
+        std::fprintf(stderr, "busline: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (dataDir->count() > 0 && options.dataDir.empty()) {
+        std::fprintf(stderr, "busline: --data-dir wants a folder, not an empty string\n");
+        return 2;
     }
     int w = 0, h = 0;
     if (!options.size.empty() && !ParseSize(options.size, w, h)) {

@@ -5,6 +5,7 @@
 
 #include "AppOptions.h"
 #include "DataFolder.h"
+#include "DataFolderLock.h"
 #include "GameLoop.h"
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.assetsDir = options.assetsDir.empty() ? BUSLINE_DEFAULT_ASSETS : options.assetsDir;
     config.dataDir = ResolveDataFolder(options.dataDir);
+    const DataFolderLock lock(config.dataDir);
+    if (!lock.held()) {
+        std::fprintf(stderr, "busline: %s\n", lock.error().c_str());
+        return lock.inUse() ? 1 : 2;
+    }
     config.seed = options.seed;
     config.logFile = options.logFile;
     config.headless = options.headless;

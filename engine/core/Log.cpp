@@ -4,10 +4,20 @@
 
 namespace busline {
 
+std::string_view Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
     if (echo_) std::cerr << text << '\n';
-    if (file_.is_open()) file_ << text << '\n' << std::flush;
+    // The file keeps each line's level, so a run can be checked for errors afterwards.
+    if (file_.is_open()) file_ << '[' << LevelName(level) << "] " << text << '\n' << std::flush;
 }
 
 bool Log::OpenFile(const std::string& path) {

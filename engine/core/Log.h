@@ -9,7 +9,8 @@ namespace busline {
 enum class LogLevel { Info, Warning, Error };
 
 // The engine log: plain lines, kept in memory (tests read them), echoed to
-// stderr and optionally appended to a file.
+// stderr and optionally appended to a file, where each line starts with its
+// level: "[info] ", "[warning] " or "[error] ".
 class Log {
 public:
     struct Line {
@@ -17,6 +18,7 @@ public:
         std::string text;
     };
 
+    static std::string_view LevelName(LogLevel level);
     void Write(LogLevel level, std::string_view text);
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

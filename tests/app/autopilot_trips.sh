@@ -14,7 +14,7 @@ run() {
     "$bin" --headless --fast --autopilot --levels "$levels" --seed 1 --data-dir "$work/$1" --log "$work/$1.log" 2> "$work/$1.err"
 }
 run first
-summary=$(grep '^busline: scene Gameplay' "$work/first.log")
+summary=$(grep '^\[info\] busline: scene Gameplay' "$work/first.log")
 echo "$summary"
 case "$summary" in *"$expect"*) ;; *) echo "expected \"$expect\""; exit 1 ;; esac
 
@@ -28,6 +28,9 @@ for line in 'Count: ' ' open door anim ' ' sitting anim ' ' last count check ' '
 done
 
 run second
-again=$(grep '^busline: scene Gameplay' "$work/second.log")
+again=$(grep '^\[info\] busline: scene Gameplay' "$work/second.log")
 [ "${summary#*real time)}" = "${again#*real time)}" ] || { echo "runs differ: $again"; exit 1; }
+here=$(dirname "$0")
+"$here/check_log.sh" "$work/first.log"
+"$here/check_log.sh" "$work/second.log"
 echo "autopilot trips as expected"

@@ -12,12 +12,15 @@ data="$work/data"
 grep -q 'scene "Splash" loaded' "$work/first.log"
 grep -q 'scene "MainMenu" loaded' "$work/first.log"
 grep -q 'FirstTimeSceneLoad: "MainMenu" first visit' "$work/first.log"
-grep -Eq '^busline: scene MainMenu, simulated 3\.00 s in [0-9.]+ s wall \([0-9.]+x real time\)$' "$work/first.log"
+grep -Eq '^\[info\] busline: scene MainMenu, simulated 3\.00 s in [0-9.]+ s wall \([0-9.]+x real time\)$' "$work/first.log"
 # The splash hands over before the main menu and only once.
 [ "$(grep -n 'scene "Splash" loaded' "$work/first.log" | cut -d: -f1)" -lt \
   "$(grep -n 'scene "MainMenu" loaded' "$work/first.log" | cut -d: -f1)" ]
 
 "$bin" --headless --fast --data-dir "$data" --seconds 3 --log "$work/second.log" 2> "$work/second.err"
 grep -q 'FirstTimeSceneLoad: "MainMenu" visited before' "$work/second.log"
+here=$(dirname "$0")
+"$here/check_log.sh" "$work/first.log"
+"$here/check_log.sh" "$work/second.log"
 test -f "$data/prefs.db"
 echo "first run and second run as expected"

@@ -74,6 +74,8 @@ def main():
         text = open(log).read()
         assert " last count check " in text, f"{name}: the passengers did not board before the screenshot"
         assert f"screenshot saved to {os.path.abspath(shot)}" in text, f"{name}: no screenshot line in the log"
+        errors = [line for line in text.splitlines() if line.startswith("[error] ")]
+        assert not errors, f"{name}: error lines in the log: {errors}"
         print(f"{name}: {shot}")
         shots[name] = read_png(shot)
 
