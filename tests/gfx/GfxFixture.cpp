@@ -1,4 +1,5 @@
 #include "GfxFixture.h"
+#include "GlRequired.h"
 
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ void GfxFixture::SetUp() {
     options.window.width = 320;
     options.window.height = 240;
     options.window.hidden = true;
-    if (!app->Open(engine(), options)) GTEST_SKIP() << "no GL context: " << app->lastError();
+    if (!app->Open(engine(), options)) BUSLINE_NO_GL(app->lastError());
 }
 
 bool GfxFixture::Reopen(int width, int height) {

@@ -149,7 +149,8 @@ TEST_F(SceneRenderTest, FogPullsDistantObjectsToTheFogColour) {
     fog.fog = true;
     fog.fogMode = FogMode::Exponential;
     fog.fogDensity = 0.08f;
-    const std::uint8_t* fogged = PixelAt(app->Capture(engine()), cam, far);
+    const CapturedFrame foggedFrame = app->Capture(engine());  // held: the pixel points into it
+    const std::uint8_t* fogged = PixelAt(foggedFrame, cam, far);
     EXPECT_GT(int(fogged[1]), clear + 60);  // the red box went grey-blue
 }
 
@@ -258,7 +259,8 @@ TEST_F(SceneRenderTest, EmissiveLampsGlowAtNight) {
     const Vec3 at{0, 1, 0};
     auto& lamp = *AddBox("Lamp", at, {0.3f, 0.2f, 0.0f, 1}).GetComponent<MeshRenderer>();
     lamp.ownMaterial().emissionColor = {1.0f, 0.6f, 0.0f, 1};
-    const std::uint8_t* p = PixelAt(app->Capture(engine()), cam, at);
+    const CapturedFrame frame = app->Capture(engine());  // held: the pixel points into it
+    const std::uint8_t* p = PixelAt(frame, cam, at);
     EXPECT_GT(p[0], 230);
     EXPECT_GT(p[1], 130);
     EXPECT_LT(p[2], 60);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "GlRequired.h"
 
 #include <epoxy/gl.h>
 
@@ -42,7 +43,7 @@ TEST(Shaders, VersionHeaderIsTheOnlyDifference) {
 
 TEST(Shaders, CompileAsGlsl330Core) {
     auto window = OpenHidden(GlApi::Core33);
-    if (!window) GTEST_SKIP() << "no GL 3.3 core context";
+    if (!window) BUSLINE_NO_GL("GL 3.3 core");
     EXPECT_FALSE(window->isEs());
     ExpectAllBuild(GlslDialect::Core330);
 }
@@ -57,14 +58,14 @@ TEST(Shaders, CompileAsGlslEs300) {
         return;
     }
     window = OpenHidden(GlApi::Core33);
-    if (!window) GTEST_SKIP() << "no GL context";
+    if (!window) BUSLINE_NO_GL("GL 3.3 core");
     RecordProperty("context", "core fallback: " + window->glDescription());
     ExpectAllBuild(GlslDialect::Es300);
 }
 
 TEST(Shaders, CompileErrorNamesTheShaderAndDialect) {
     auto window = OpenHidden(GlApi::Core33);
-    if (!window) GTEST_SKIP() << "no GL context";
+    if (!window) BUSLINE_NO_GL("GL 3.3 core");
     const ShaderSource broken{"broken", "void main() { gl_Position = vec4(0.0); }", "void main() { undefined_call(); }"};
     std::string error;
     EXPECT_FALSE(ShaderProgram::Build(broken, GlslDialect::Core330, error).has_value());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "GlRequired.h"
 
 #include <cmath>
 #include <map>
@@ -452,7 +453,7 @@ std::unique_ptr<Window> OpenHidden(GlApi api) {
 TEST(UiShader, CompilesForBothDialects) {
     auto window = OpenHidden(GlApi::Es30);
     if (!window || !window->isEs()) window = OpenHidden(GlApi::Core33);
-    if (!window) GTEST_SKIP() << "no GL context";
+    if (!window) BUSLINE_NO_GL("GL 3.3 core or ES 3.0");
     for (GlslDialect dialect : {GlslDialect::Core330, GlslDialect::Es300}) {
         if (window->isEs() && dialect == GlslDialect::Core330) continue;
         std::string error;
