@@ -12,9 +12,12 @@ failed=0
 expect() {
     local code=$1 fragment=$2
     shift 2
-    local data=(--data-dir "$work/data")
-    case " $* " in *" --data-dir "*) data=() ;; esac
-    "$bin" --headless --fast --seconds 0.1 "${data[@]}" "$@" > "$work/out" 2> "$work/err"
+    # Defaults only for what the case does not give itself (a flag twice is an error of its own).
+    local defaults=()
+    case " $* " in *" --data-dir "*) ;; *) defaults+=(--data-dir "$work/data") ;; esac
+    case " $* " in *" --seconds "*) ;; *) defaults+=(--seconds 0.1) ;; esac
+    # The timeout turns a run that would go on for ever into a failure.
+    timeout 20 "$bin" --headless --fast "${defaults[@]}" "$@" > "$work/out" 2> "$work/err"
     local got=$?
     local lines
     lines=$(wc -l < "$work/err")
