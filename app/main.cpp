@@ -1,4 +1,6 @@
 // busline: the game's executable.
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -19,12 +21,20 @@
 #include "platform/Browser.h"
 #include "sky/Sky.h"
 #include "sound/SoundOutput.h"
+#include "ui/Slider.h"
 
 using namespace busline;
 
 namespace {
 
 void OnInterrupt(int) { RequestLoopStop(); }
+
+// A gauge as a whole number from 0 to 100 of its range.
+int GaugePercent(const Slider* gauge) {
+    if (!gauge || gauge->maxValue <= gauge->minValue) return 0;
+    const float share = (gauge->value() - gauge->minValue) / (gauge->maxValue - gauge->minValue);
+    return static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 100.0f));
+}
 
 std::string Summary(Engine& engine, const LoopResult& r, const Autopilot* pilot) {
     char line[512];
@@ -41,6 +51,9 @@ std::string Summary(Engine& engine, const LoopResult& r, const Autopilot* pilot)
             std::snprintf(line, sizeof line, ", bus at (%.3f, %.3f, %.3f)", p.x, p.y, p.z);
             summary += line;
         }
+        std::snprintf(line, sizeof line, ", condition %d, fuel %d, mood %d", GaugePercent(hub->Damage.get()), GaugePercent(hub->Fuel.get()),
+                      GaugePercent(hub->MoodSwings.get()));
+        summary += line;
     }
     return summary;
 }

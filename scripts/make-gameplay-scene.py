@@ -422,7 +422,7 @@ def screens():
                            ("Home", "HomeButtonPressed", 200, "#34495E")]),
             result_screen("completeScreen", "GameCompleteScreen", "Level complete!", "#FFD23F", "Every passenger got off at their stop.",
                           [("Next", "NextButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
-                           ("Home", "HomeButtonPressed", 200, "#34495E")]),
+                           ("Home", "HomeButtonPressed", 200, "#34495E")], "tripResult"),
             warning_panel("fuelWarning", "FuelWarning", "Fuel is below half. Fill up at a fuel station.", "#FFD23F", "#4A3412EE", "Ok_FuelClick", -200),
             warning_panel("maintenanceWarning", "MaintenanceWarning", "The bus is badly worn. Have it repaired at the garage.", "#FF8866",
                           "#4A1A12EE", "Ok_MaintenanceClick", -370),
@@ -480,7 +480,7 @@ def main():
              "components": [{"type": "GamePlaySceneBackHandler", "ExitDialogue": "GameplayExitDialogue"}, {"type": "StoredSteeringMode"}]},
             {"id": "screensHandler", "name": "GameplayScreensHandler",
              "components": [{"type": "GameplayScreensHandler", "PauseScreen": "pauseScreen", "GCScreen": "completeScreen", "GFScreen": "failScreen",
-                             "FailReason": "failReason"}]},
+                             "FailReason": "failReason", "TripResult": "tripResult"}]},
             {"id": "hub", "name": "GameplayController",
              "components": [
                  {"type": "GameplayController", "sounds": "soundController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",

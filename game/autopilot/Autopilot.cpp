@@ -61,6 +61,9 @@ bool Autopilot::PressDialogs() {
     if (!hub_) return false;
     if (hub_->ObjectiveController && hub_->ObjectiveController->activeInHierarchy()) return Tap(hub_->ObjectiveController.get());
     if (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy()) return Tap(hub_->AlertDialog.get());
+    // The trip's result: on to the next level (its first button).
+    if (auto* screens = GameplayScreensHandler::Instance(); screens && screens->GCScreen && screens->GCScreen->activeInHierarchy())
+        return Tap(screens->GCScreen.get());
     return false;
 }
 

@@ -186,7 +186,8 @@ int Progress::NextLevelWrapping(int selected, int total) { return selected < tot
 bool Progress::UnlockLevelAfterCompletion() {
     bool unlockedOne = false;
     Store().Update([&](PreferenceStore&) {
-        const int unlocked = UnlockedLevelsCount();
+        // Nothing stored yet (no level screen opened) still means the first level is open.
+        const int unlocked = std::max(1, UnlockedLevelsCount());
         const int after = UnlockedLevelsAfterCompletion(unlocked, SelectedLevel(), TotalLevels());
         if (after == unlocked) return;
         SetUnlockedLevelsCount(after);

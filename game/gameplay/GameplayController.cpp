@@ -294,7 +294,22 @@ void GameplayController::TimesUp() {
 }
 
 void GameplayController::LevelComplete() {
-    if (gpScreensHandler) gpScreensHandler->SendMessage("LevelDidCompletedNonStatic");
+    if (!gpScreensHandler) return;
+    gpScreensHandler->SendMessage("ShowTripResult", TripResult());
+    gpScreensHandler->SendMessage("LevelDidCompletedNonStatic");
+}
+
+std::string GameplayController::TripResult() {
+    const LevelInfo* level = selectedLevelInfo();
+    std::string result = "Reward: " + std::to_string(level ? level->CashReward : 0) + " coins";
+    if (info) result += "\nXP: " + std::to_string(info->XpValue);
+    if (timer) result += "\nTime left: " + Timer::Format(std::max(timer->CurrentTime, 0.0f), timer->isCheckPointFormat);
+    return result;
+}
+
+void GameplayController::NextLevel() {
+    Progress::SetSelectedLevel(Progress::NextLevelWrapping(Progress::SelectedLevel(), Progress::TotalLevels()));
+    InitializeLevels();
 }
 
 void GameplayController::LevelFailed(FailureCause cause) {
@@ -320,7 +335,11 @@ void GameplayController::ForwardToScreens(const std::string& operation) {
     if (gpScreensHandler) gpScreensHandler->SendMessage(operation);
 }
 
-void GameplayController::NextButtonPressed() { ForwardToScreens("NextButtonPressed"); }
+void GameplayController::NextButtonPressed() {
+    // The next level goes on in this scene, where the bus stands.
+    ForwardToScreens("CloseLevelComplete");
+    NextLevel();
+}
 void GameplayController::PauseButtonPressed() { ForwardToScreens("PauseButtonPressed"); }
 void GameplayController::ResumeButtonPressed() { ForwardToScreens("ResumeButtonPressed"); }
 void GameplayController::RestartButtonPressed() { ForwardToScreens("RestartButtonPressed"); }
@@ -460,6 +479,7 @@ void GameplayController::Describe(TypeBuilder<GameplayController>& t) {
         .Op("DoorClose", &G::DoorClose)
         .Op("TimesUp", &G::TimesUp)
         .Op("LevelComplete", &G::LevelComplete)
+        .Op("NextLevel", &G::NextLevel)
         .Op("Ok_AlertClick", &G::Ok_AlertClick)
         .Op("Ok_FuelClick", &G::Ok_FuelClick)
         .Op("Ok_MaintenanceClick", &G::Ok_MaintenanceClick)

@@ -121,7 +121,10 @@ public:
 
     // Level end and dialogs.
     void TimesUp();
+    // After a paid trip: the complete screen with the trip's result.
     void LevelComplete();
+    // The next level in this scene, from where the bus stands.
+    void NextLevel();
     void LevelFailed(FailureCause cause);
     void Ok_AlertClick();
     void Ok_FuelClick();
@@ -154,6 +157,7 @@ private:
     void ChooseGroundSurface();
     void FindSceneServices();
     void ForwardToScreens(const std::string& operation);
+    std::string TripResult();
     void UpdateEngineButtonVisibility();
 
     bool engineRunning = false;

@@ -75,6 +75,15 @@ void GameplayScreensHandler::GiftDidGivenNonStatic() {
     ShowLevelCompleteScreen();
 }
 
+void GameplayScreensHandler::ShowTripResult(std::string result) {
+    if (TripResult) TripResult->text = std::move(result);
+}
+
+void GameplayScreensHandler::CloseLevelComplete() {
+    Show(GCScreen, false);
+    SetTimeScale(1.0f);
+}
+
 void GameplayScreensHandler::LevelDidCompleted() {
     GameplayScreensHandler* self = Instance();
     if (!self) return;
@@ -111,6 +120,7 @@ void GameplayScreensHandler::Describe(TypeBuilder<GameplayScreensHandler>& t) {
         .Field("GFScreen", &H::GFScreen)
         .Field("RandomCardScreen", &H::RandomCardScreen)
         .Field("FailReason", &H::FailReason)
+        .Field("TripResult", &H::TripResult)
         .Field("GiveCardOnLevelComplete", &H::GiveCardOnLevelComplete)
         .Op("PauseButtonPressed", &H::PauseButtonPressed)
         .Op("ResumeButtonPressed", &H::ResumeButtonPressed)
@@ -118,6 +128,8 @@ void GameplayScreensHandler::Describe(TypeBuilder<GameplayScreensHandler>& t) {
         .Op("HomeButtonPressed", &H::HomeButtonPressed)
         .Op("NextLevelButtonPressed", &H::NextLevelButtonPressed)
         .Op("GiftDidGivenNonStatic", &H::GiftDidGivenNonStatic)
+        .Op("ShowTripResult", &H::ShowTripResult)
+        .Op("CloseLevelComplete", &H::CloseLevelComplete)
         .Op("LevelDidCompletedNonStatic", &H::LevelDidCompletedNonStatic)
         .Op("LevelDidFailedNonStatic", &H::LevelDidFailedNonStatic);
 }

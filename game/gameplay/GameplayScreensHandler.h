@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "core/Component.h"
 #include "core/GameObject.h"
@@ -8,12 +9,14 @@
 
 namespace busline {
 
+class Text;
+
 // The gameplay scene's overlay screens: pause, level complete (with the gift
 // card screen before it when the scene asks), level failed. An open screen
-// slows the game to a crawl; the complete screen applies the unlock rule.
-// Failure sources reach it through the static operations, without a reference,
-// and pass their cause: the failed screen says it in `FailReason`.
-class Text;
+// slows the game to a crawl; the complete screen applies the unlock rule and
+// shows the trip's result in `TripResult`. Failure sources reach it through
+// the static operations, without a reference, and pass their cause: the
+// failed screen says it in `FailReason`.
 
 class GameplayScreensHandler : public Component {
 public:
@@ -22,6 +25,7 @@ public:
     Ref<GameObject> GFScreen;
     Ref<GameObject> RandomCardScreen;
     Ref<Text> FailReason;
+    Ref<Text> TripResult;
     bool GiveCardOnLevelComplete = false;
 
     static constexpr float kScreenTimeScale = 0.01f;
@@ -37,6 +41,10 @@ public:
     void HomeButtonPressed();
     void NextLevelButtonPressed();
     void GiftDidGivenNonStatic();
+    // The trip's result for the complete screen, before it opens.
+    void ShowTripResult(std::string result);
+    // Closes the complete screen for the next level in this scene.
+    void CloseLevelComplete();
     void LevelDidCompletedNonStatic() { LevelDidCompleted(); }
     // The cause as its number, for a scene binding.
     void LevelDidFailedNonStatic(int cause) { LevelDidFailed(static_cast<FailureCause>(cause)); }

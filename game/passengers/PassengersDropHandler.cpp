@@ -4,9 +4,9 @@
 #include "core/Engine.h"
 #include "core/World.h"
 #include "frame/CoinsController.h"
-#include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
 #include "gameplay/LevelInfo.h"
+#include "gameplay/Timer.h"
 #include "hud/MinimapMarker.h"
 #include "passengers/MoveCharacter.h"
 #include "passengers/PassengersSitPositions.h"
@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kWalkOutDelay = 1.0f;
 constexpr float kCloseTripDelay = 1.0f;
-constexpr float kNextLevelDelay = 2.0f;
 
 }  // namespace
 
@@ -86,6 +85,8 @@ void PassengersDropHandler::DoorClose() {
     }
     if (out != SlotCount() || !gpController) return;
     if (PassengersSitPositions* seats = VehicleSeats(*gpController)) seats->DoorClose();
+    // The trip is done: the clock stops with what was left.
+    if (gpController->timer) gpController->timer->StopTimer();
     if (LevelInfo* level = CurrentLevel(*gpController); level && gpController->coins)
         gpController->coins->Add_Coins(level->CashReward);
     Invoke("GameComplete", kCloseTripDelay);
@@ -104,13 +105,9 @@ void PassengersDropHandler::GameComplete() {
         }
         RestoreVehicleFraming(*gpController);
         gpController->EnableOrDisableControls(true);
+        // The player sees the result; the complete screen's Next goes on from here.
+        gpController->LevelComplete();
     }
-    Invoke("NextLevel", kNextLevelDelay);
-}
-
-void PassengersDropHandler::NextLevel() {
-    Progress::SetSelectedLevel(Progress::NextLevelWrapping(Progress::SelectedLevel(), Progress::TotalLevels()));
-    if (gpController) gpController->InitializeLevels();
 }
 
 void PassengersDropHandler::Describe(TypeBuilder<PassengersDropHandler>& t) {
@@ -122,8 +119,7 @@ void PassengersDropHandler::Describe(TypeBuilder<PassengersDropHandler>& t) {
         .Op("DoorOpen", &P::DoorOpen)
         .Op("DoorClose", &P::DoorClose)
         .Op("MovePassengersToDestination", &P::MovePassengersToDestination)
-        .Op("GameComplete", &P::GameComplete)
-        .Op("NextLevel", &P::NextLevel);
+        .Op("GameComplete", &P::GameComplete);
 }
 
 }  // namespace busline

@@ -12,8 +12,8 @@ class GameplayController;
 class RandomCharactersController;
 
 // Alighting at a level's drop-off stop: lets the riders out, pays the trip's
-// reward when the last is out, closes the trip and starts the next level
-// where the bus stands.
+// reward when the last is out, closes the trip and opens the level-complete
+// screen, whose Next starts the next level where the bus stands.
 class PassengersDropHandler : public Component, public StopHandler {
 public:
     std::vector<Ref<GameObject>> DropPositions;
@@ -35,7 +35,6 @@ public:
 private:
     void MovePassengersToDestination();
     void GameComplete();
-    void NextLevel();
     void ShowBlackOut();
     int SlotCount() const;
 

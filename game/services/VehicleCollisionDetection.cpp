@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "gameplay/GameplayController.h"
 #include "gameplay/InfoDisplay.h"
+#include "services/DamageController.h"
 
 namespace busline {
 
@@ -15,11 +16,17 @@ void VehicleCollisionDetection::OnEnable() {
 }
 
 void VehicleCollisionDetection::OnCollisionEnter(const Collision& collision) {
-    if (collided_) DetectCollision();
+    if (collided_ && Strikes(collision)) DetectCollision();
     if (collision.gameObject && collision.gameObject->CompareTag("GroundCollider")) {
         if (info) info->GameOverInfoDisplay();
         Invoke("GameOver", kGameOverSeconds);
     }
+}
+
+bool VehicleCollisionDetection::Strikes(const Collision& collision) {
+    // The bus's condition rule decides what counts as a knock.
+    auto* damage = gameObject().GetComponent<DamageController>();
+    return !damage || damage->IsStrike(collision);
 }
 
 void VehicleCollisionDetection::OnCollisionExit(const Collision&) { Invoke("SetCollider", kRearmSeconds); }

@@ -7,8 +7,9 @@ namespace busline {
 class GameplayController;
 class InfoDisplay;
 
-// Punishes contacts: a new contact costs trip XP (re-armed 1.5 s after a
-// contact ends), and touching "GroundCollider" ground fails the level 1.2 s later.
+// Punishes contacts: a new strike (as the bus's DamageController judges it)
+// costs trip XP (re-armed 1.5 s after a contact ends), and touching
+// "GroundCollider" ground fails the level 1.2 s later.
 class VehicleCollisionDetection : public Component {
 public:
     Ref<GameplayController> gpController;
@@ -28,6 +29,7 @@ public:
     static void Describe(TypeBuilder<VehicleCollisionDetection>& t);
 
 private:
+    bool Strikes(const Collision& collision);
     void DetectCollision();
     void SetCollider() { collided_ = true; }
     void GameOver();

@@ -300,5 +300,13 @@ TEST_F(ProgressTest, StoredFloatsOutOfRangeAreClampedStoredAndLogged) {
     }
 }
 
+TEST_F(ProgressTest, AFreshStoreCountsTheFirstLevelOpenWhenItIsCompleted) {
+    // Played straight into the level, no level screen has written the first 1.
+    Progress::SetTotalLevels(10);
+    Progress::SetSelectedLevel(0);
+    EXPECT_TRUE(Progress::UnlockLevelAfterCompletion());
+    EXPECT_EQ(prefs().GetInt("UnlockedLevelsCount"), 2);
+}
+
 }  // namespace
 }  // namespace busline::test

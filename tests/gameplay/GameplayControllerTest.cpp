@@ -14,12 +14,15 @@
 #include "core/World.h"
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/GameplayScreensHandler.h"
 #include "gameplay/GameplayTypes.h"
+#include "gameplay/InfoDisplay.h"
 #include "gameplay/StopHandler.h"
 #include "gameplay/Timer.h"
 #include "render/MeshRenderer.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"
 #include "vehicle/EnterExitVehicle.h"
@@ -205,12 +208,6 @@ TEST(GameplayController, StartLeavesOnlyTheOnFootControls) {
     EXPECT_FALSE(s.hub->_MiniMap->activeSelf());
     EXPECT_FALSE(s.hub->Vehicle_Controls->activeSelf());
     EXPECT_TRUE(s.hub->TpcControls->activeSelf());
-}
-
-TEST(GameplayController, AStoredLevelBeyondTheListPlaysTheLast) {
-    Scene s(9);
-    EXPECT_NEAR(s.hub->currentVehicle->transform().position().x, 20.0f, 0.05f);
-    EXPECT_EQ(s.hub->selectedLevelInfo(), &s.hub->Levels[2]);
 }
 
 // A damaged or foreign save must still give a bus at a level's start, and say what it changed.
@@ -457,6 +454,38 @@ TEST(GameplayController, TimesUpShowsTheScreenAndCrawls) {
     s.hub->gameObject().SendMessage("TimesUp");
     EXPECT_TRUE(s.hub->TimesUpScreen->activeSelf());
     EXPECT_FLOAT_EQ(s.engine->clock().timeScale(), 0.01f);
+}
+
+TEST(GameplayController, APaidTripOpensTheCompleteScreenAndNextGoesOnInTheScene) {
+    Scene s;
+    GameObject& screensObject = s.Make("Screens");
+    auto& screens = screensObject.AddComponent<GameplayScreensHandler>();
+    screens.GCScreen = &s.Make("Complete");
+    auto& result = s.Make("Result").AddComponent<Text>();
+    screens.TripResult = &result;
+    s.hub->gpScreensHandler = &screensObject;
+    auto& info = s.Make("Info").AddComponent<InfoDisplay>();
+    s.hub->info = &info;
+    s.engine->Tick(kFrame);
+    info.XpValue = 250;
+    s.timer->CurrentTime = 90.0f * Timer::kUnitsPerSecond;
+    s.hub->Levels[1].CashReward = 300;
+    Progress::SetUnlockedLevelsCount(2);
+
+    s.hub->LevelComplete();
+    EXPECT_TRUE(screens.GCScreen->activeSelf());
+    for (const char* part : {"Reward: 300 coins", "XP: 250", "Time left: 01:30"})
+        EXPECT_NE(result.text.find(part), std::string::npos) << result.text;
+    EXPECT_EQ(Progress::UnlockedLevelsCount(), 3) << "the highest open level was completed";
+    EXPECT_FLOAT_EQ(s.engine->clock().timeScale(), 0.01f);
+
+    s.hub->NextButtonPressed();
+    EXPECT_FALSE(screens.GCScreen->activeSelf());
+    EXPECT_EQ(Progress::SelectedLevel(), 2);
+    EXPECT_EQ(s.hub->SelectedLevel, 2);
+    EXPECT_TRUE(s.hub->Levels[2].LevelItem->activeSelf());
+    EXPECT_FLOAT_EQ(s.engine->clock().timeScale(), 1.0f);
+    EXPECT_EQ(s.engine->prefs().GetString("VELMSceneToLoadName"), "") << "no reload: the bus stays where it is";
 }
 
 TEST(GameplayController, ResetCarLiftsTheBusAboveTheLastCheckpointUpright) {

@@ -91,7 +91,7 @@ TEST(PassengersPickHandler, CompletionSeatsEveryoneAndArmsTheDropOff) {
     EXPECT_EQ(w.seats->doors[1]->GetComponent<Animator>()->GetBool("DoorClose"), true);
 }
 
-TEST(PassengersDropHandler, AlightingPaysOnceAndAdvancesTheLevel) {
+TEST(PassengersDropHandler, AlightingPaysOnceAndNextAdvancesTheLevel) {
     struct Case {
         int levels;
         int selected;
@@ -116,6 +116,8 @@ TEST(PassengersDropHandler, AlightingPaysOnceAndAdvancesTheLevel) {
         EXPECT_TRUE(level.isPassengerPicked);
         EXPECT_FALSE(level.isPassengerDropped);
         w.Run(2.1f);
+        EXPECT_EQ(Progress::SelectedLevel(), c.selected) << "the level waits for the player";
+        w.hub->NextButtonPressed();
         EXPECT_EQ(Progress::SelectedLevel(), c.next) << c.selected << " of " << c.levels;
     }
 }

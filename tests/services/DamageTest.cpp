@@ -38,21 +38,34 @@ protected:
         hub = &engine.world().Create("Hub").AddComponent<GameplayController>();
         hub->Damage = gauge;
         hub->MaintenanceWarningObj = warning;
-        GameObject& bus = engine.world().Create("Bus");
-        damage = &bus.AddComponent<DamageController>();
-        contacts = &bus.AddComponent<VehicleCollisionDetection>();
+        bus = &engine.world().Create("Bus");
+        damage = &bus->AddComponent<DamageController>();
+        contacts = &bus->AddComponent<VehicleCollisionDetection>();
+        driver = &engine.world().Create("Driver");
+        driver->setTag("Player");
         wall = &engine.world().Create("Wall");
         ground = &engine.world().Create("Ground");
         ground->setTag("GroundCollider");
-        Run(0.1f);
+        Run(DamageController::kSettleSeconds + 0.1f);  // past the level start's settling
         info->XpValue = 100;
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.Tick(kFrame);
     }
-    void Hit(GameObject& other) {
+    // The bus rolls along +Z for a moment.
+    void Roll(float speed, float seconds = kFrame) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            bus->transform().setPosition(bus->transform().position() + Vec3(0.0f, 0.0f, speed * kFrame));
+            engine.Tick(kFrame);
+        }
+    }
+    // The bus drives into `other` ahead of it at `speed`.
+    void Hit(GameObject& other, float speed = 5.0f, Vec3 normal = {0.0f, 0.0f, -1.0f}) {
+        Roll(speed);
         Collision c;
         c.gameObject = &other;
+        c.normal = normal;
+        c.relativeVelocity = Vec3(0.0f, 0.0f, -speed);
         damage->OnCollisionEnter(c);
         contacts->OnCollisionEnter(c);
     }
@@ -64,7 +77,7 @@ protected:
 
     Engine engine{EngineConfig{.echoLog = false}};
     Slider* gauge = nullptr;
-    GameObject *warning = nullptr, *failed = nullptr, *wall = nullptr, *ground = nullptr;
+    GameObject *warning = nullptr, *failed = nullptr, *wall = nullptr, *ground = nullptr, *bus = nullptr, *driver = nullptr;
     InfoDisplay* info = nullptr;
     GameplayController* hub = nullptr;
     DamageController* damage = nullptr;
@@ -86,6 +99,52 @@ TEST_F(DamageTest, ConditionAbsorbsKnocksUntilOneIsTooMuch) {
         EXPECT_EQ(failed->activeSelf(), c.fails) << c.before << " - " << c.damageValue;
     }
     EXPECT_TRUE(engine.log().Contains("your car has damaged"));
+}
+
+TEST_F(DamageTest, OnlyTheBusDrivingIntoSomethingWearsIt) {
+    struct Case {
+        const char* what;
+        float busSpeed;
+        Vec3 normal;
+        bool driverOnFoot;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a wall at 18 km/h", 5.0f, {0.0f, 0.0f, -1.0f}, false, true},
+        {"a wall just over 7 km/h", 2.1f, {0.0f, 0.0f, -1.0f}, false, true},
+        {"a nudge at walking pace", 1.0f, {0.0f, 0.0f, -1.0f}, false, false},
+        {"a wall beside it, grazed", 5.0f, {1.0f, 0.0f, 0.0f}, false, false},
+        {"the road under it", 5.0f, {0.0f, 1.0f, -0.2f}, false, false},
+        {"the driver on foot", 5.0f, {0.0f, 0.0f, -1.0f}, true, false},
+        {"something running into it while it stands", 0.0f, {0.0f, 0.0f, -1.0f}, false, false},
+    };
+    for (const Case& c : cases) {
+        gauge->setValue(100.0f);
+        info->XpValue = 100;
+        Run(2.0f);  // the XP penalty re-armed
+        Collision hit;
+        hit.gameObject = c.driverOnFoot ? driver : wall;
+        hit.normal = c.normal;
+        hit.relativeVelocity = Vec3(0.0f, 0.0f, -5.0f);  // the same closing speed every time
+        Roll(c.busSpeed);
+        damage->OnCollisionEnter(hit);
+        contacts->OnCollisionEnter(hit);
+        EXPECT_FLOAT_EQ(gauge->value(), c.counts ? 90.0f : 100.0f) << c.what;
+        EXPECT_EQ(info->XpValue, c.counts ? 90 : 100) << c.what;
+        contacts->OnCollisionExit(hit);
+    }
+}
+
+TEST_F(DamageTest, PuttingTheBusSomewhereCostsNothingUntilItHasSettled) {
+    // A reset lifts the bus onto the road: it lands, and may touch what stands there.
+    bus->transform().setPosition(bus->transform().position() + Vec3(40.0f, 3.0f, 0.0f));
+    Hit(*wall, 8.0f);
+    Hit(*wall, 8.0f, {0.0f, 1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(gauge->value(), 100.0f);
+    EXPECT_EQ(info->XpValue, 100);
+    Roll(5.0f, DamageController::kSettleSeconds);
+    Hit(*wall);
+    EXPECT_FLOAT_EQ(gauge->value(), 90.0f) << "settled: a strike counts again";
 }
 
 TEST_F(DamageTest, TheMaintenanceWarningShowsBelowFortyAndOnceDismissedStaysAway) {
