@@ -9,7 +9,7 @@ rm -rf "$work"
 mkdir -p "$work"
 
 "$bin" --headless --fast --autopilot --levels 1 --data-dir "$work/data" --log "$work/run.log" 2> "$work/run.err"
-summary=$(grep '^busline: scene Gameplay' "$work/run.log")
+summary=$(grep '^\[info\] busline: scene Gameplay' "$work/run.log")
 echo "$summary"
 echo "$summary" | grep -Eq ', bus at \([-0-9.]+, [-0-9.]+, [-0-9.]+\), condition 100, fuel [0-9]+, mood [0-9]+$' ||
     { echo "expected condition 100 and the gauges after the bus"; exit 1; }
