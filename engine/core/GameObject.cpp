@@ -55,7 +55,9 @@ Component& GameObject::AddComponent(const ComponentType& type) {
 Component& GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
     component->owner_ = this;
     component->type_ = &type;
+    const bool hadPhases = phases_ != 0;
     phases_ |= type.phases;
+    if (world_ && !hadPhases && phases_) world_->NowPhased(*this);
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (world_) {

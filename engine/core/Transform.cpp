@@ -37,17 +37,20 @@ void Transform::setRotation(const Quat& q) {
 
 namespace {
 // One counter for every transform: a change anywhere gets a stamp newer than
-// all before it, so the newest stamp up the chain tells if a pose moved.
+// all before it. A move stamps the whole subtree, whose world poses it moved,
+// so reading the stamp (every collider, every step) walks nothing.
 std::uint64_t g_changeStamp = 0;
+
 }  // namespace
 
-void Transform::Touch() { version_ = ++g_changeStamp; }
+void Transform::Touch() { StampSubtree(++g_changeStamp); }
 
-std::uint64_t Transform::hierarchyVersion() const {
-    std::uint64_t newest = 0;
-    for (const Transform* t = this; t; t = t->parent_) newest = std::max(newest, t->version_);
-    return newest;
+void Transform::StampSubtree(std::uint64_t stamp) {
+    version_ = stamp;
+    for (Transform* child : children_) child->StampSubtree(stamp);
 }
+
+std::uint64_t Transform::hierarchyVersion() const { return version_; }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     setPosition(p);

@@ -87,6 +87,7 @@ private:
     friend class World;
     void DetachFromParent();
     void Touch();
+    void StampSubtree(std::uint64_t stamp);
 
     GameObject& owner_;
     Vec3 localPosition_{0.0f};

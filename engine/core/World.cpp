@@ -47,6 +47,8 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects) {
         o->world_ = this;
         index_.Add(*o);
         for (auto& c : o->components_) index_.Add(*c);
+        // Newest last: the list stays in creation order.
+        if (o->phases_) phased_.push_back(o.get());
         adopted.push_back(o.get());
         objects_.push_back(std::move(o));
     }
@@ -199,19 +201,27 @@ std::size_t World::objectCount() const {
 
 template <class F>
 void World::ForEachStartedComponent(PhaseMask phase, F&& f) {
+    MergeNewlyPhased();
     // Objects created during the pass wait for the next one.
-    const std::size_t objectCount = objects_.size();
+    const std::size_t objectCount = phased_.size();
     for (std::size_t i = 0; i < objectCount; ++i) {
-        GameObject& o = *objects_[i];
+        GameObject& o = *phased_[i];
         if (!o.alive()) continue;
-        // Most scenery has no per-frame hook at all: skip it before the
-        // hierarchy walk.
         if (!(o.phases_ & phase) || !o.activeInHierarchy()) continue;
         const std::size_t componentCount = o.components_.size();
         for (std::size_t k = 0; k < componentCount && o.alive(); ++k) {
             Component& c = *o.components_[k];
             if (c.alive() && c.enabled_ && c.enableHooked_ && c.started_ && (c.type_->phases & phase)) f(c);
         }
+    }
+}
+
+void World::MergeNewlyPhased() {
+    if (newlyPhased_.empty()) return;
+    for (GameObject* o : std::exchange(newlyPhased_, {})) {
+        if (!o->alive()) continue;
+        auto at = std::lower_bound(phased_.begin(), phased_.end(), o, [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+        if (at == phased_.end() || *at != o) phased_.insert(at, o);
     }
 }
 
@@ -380,6 +390,11 @@ void World::Compact() {
         for (const auto& c : o->components_) o->phases_ |= c->type_->phases;
     }
     std::erase_if(objects_, [](const auto& o) { return !o->alive(); });
+    newlyPhased_.clear();
+    phased_.clear();
+    for (const auto& o : objects_) {
+        if (o->phases_) phased_.push_back(o.get());
+    }
 }
 
 }  // namespace busline

@@ -76,6 +76,8 @@ public:
     // Index upkeep, called by GameObject.
     void Index(Component& component) { index_.Add(component); }
     void Retag(GameObject& object, std::string_view oldTag) { index_.Retag(object, oldTag); }
+    // An object already in the world got its first per-frame hook.
+    void NowPhased(GameObject& object) { newlyPhased_.push_back(&object); }
 
     // Lifecycle transitions, called by GameObject and Component.
     void Wake(GameObject& object);
@@ -107,10 +109,15 @@ private:
     void RunOperation(Component& target, const std::string& operation);
     void ReportRoutineFailure(const Component& owner, const std::exception& e);
     void Compact();
+    void MergeNewlyPhased();
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     ObjectIndex index_;
+    // The objects with a per-frame hook, in creation order: the phases walk
+    // these, not the scenery.
+    std::vector<GameObject*> phased_;
+    std::vector<GameObject*> newlyPhased_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;

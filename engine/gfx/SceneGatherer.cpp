@@ -17,6 +17,7 @@
 #include "render/QualitySettings.h"
 #include "render/RainEffect.h"
 #include "render/RenderSettings.h"
+#include "render/RenderWorld.h"
 #include "sky/Sky.h"
 
 namespace busline {
@@ -51,12 +52,6 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
 
 bool SphereVisible(const std::array<Vec4, 6>& planes, Vec3 center, float radius) {
     return std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) { return glm::dot(Vec3(p), center) + p.w >= -radius; });
-}
-
-// Unit meshes reach at most about 1 m from their origin (trees and limbs).
-float BoundingRadius(const Mat4& model) {
-    const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])), sz = glm::length(Vec3(model[2]));
-    return 1.05f * std::max({sx, sy, sz});
 }
 
 int FogModeOf(const RenderSettings& s) {
@@ -180,8 +175,9 @@ bool SceneGatherer::GatherLighting(Engine& engine, FrameScene& out) {
         return true;
     }
     out.sunColor = Vec3(0.0f);
-    for (const Light* light : engine.world().FindObjectsOfType<Light>()) {
-        if (!light->enabled() || light->type != LightType::Directional) continue;
+    for (const Ref<Light>& ref : RenderWorld::Of(engine).Lights()) {
+        const Light* light = ref.get();
+        if (!light || light->type != LightType::Directional) continue;
         // A light shines along its +Z; the shader wants the way back to it.
         out.towardSun = -glm::normalize(light->transform().forward());
         out.sunColor = Linear(light->color) * light->intensity;
@@ -219,8 +215,9 @@ void SceneGatherer::GatherWeather(Engine& engine, FrameScene& out) {
 
 void SceneGatherer::GatherLights(Engine& engine, FrameScene& out) {
     const std::array<Vec4, 6> planes = FrustumPlanes(out.projection * out.view);
-    for (const Light* light : engine.world().FindObjectsOfType<Light>()) {
-        if (!light->enabled() || light->type == LightType::Directional || light->intensity <= 0.0f) continue;
+    for (const Ref<Light>& ref : RenderWorld::Of(engine).Lights()) {
+        const Light* light = ref.get();
+        if (!light || light->type == LightType::Directional || light->intensity <= 0.0f) continue;
         SceneLight l;
         l.position = light->transform().position();
         l.color = Linear(light->color) * light->intensity;
@@ -266,18 +263,14 @@ void SceneGatherer::FitShadow(Engine& engine, const Camera& camera, float aspect
 void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
     const auto planes = FrustumPlanes(out.projection * out.view);
     const auto shadowPlanes = FrustumPlanes(out.shadow.viewProjection);
-    const MeshStore* store = engine.system<MeshStore>();
-    for (const MeshRenderer* r : engine.world().FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled()) continue;
+    for (const RenderWorld::Drawable& d : RenderWorld::Of(engine).Drawables()) {
+        const MeshRenderer* r = d.renderer.get();
+        if (!r) continue;
         const Material& material = r->currentMaterial();
         if (material.shader == "Skybox") continue;
-        const Mat4 model = r->transform().localToWorldMatrix();
-        Vec3 center = Vec3(model[3]);
-        float radius = BoundingRadius(model);
-        if (const MeshStore::Entry* made = store ? store->Find(r->mesh) : nullptr) {
-            center = Vec3(model * Vec4(made->boundsCenter, 1.0f));
-            radius *= made->boundsRadius;
-        }
+        const Mat4& model = d.model;
+        const Vec3 center = d.center;
+        const float radius = d.radius;
         const bool transparent = material.shader == "Transparent" || material.color.a < 0.999f;
         if (out.shadow.enabled && r->castShadows && !transparent && SphereVisible(shadowPlanes, center, radius) &&
             CastsIntoView(out.shadow, out.towardSun, center, radius)) {

@@ -17,6 +17,9 @@ public:
     float spotAngle = 30.0f;  // full cone, degrees
     bool shadows = false;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<Light>& t);
 
 private:

@@ -1,6 +1,7 @@
 #include "render/MeshRenderer.h"
 
 #include "core/Engine.h"
+#include "render/RenderWorld.h"
 
 namespace busline {
 
@@ -13,6 +14,9 @@ const Material& MeshRenderer::currentMaterial() const {
     if (own_) return *own_;
     return material ? *material.get() : Material::Default();
 }
+
+void MeshRenderer::OnEnable() { RenderWorld::Of(world().engine()).Add(*this); }
+void MeshRenderer::OnDisable() { RenderWorld::Of(world().engine()).Remove(*this); }
 
 void MeshRenderer::SetColor(std::string hex) {
     // The same rules as colours in data files.

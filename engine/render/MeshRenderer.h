@@ -27,12 +27,17 @@ public:
     // What gets drawn: the own copy, else the shared asset, else the default.
     const Material& currentMaterial() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<MeshRenderer>& t);
 
 private:
+    friend class RenderWorld;
     void SetColor(std::string hex);
 
     std::optional<Material> own_;
+    int slot_ = -1;  // in the render world while enabled
 };
 
 }  // namespace busline

@@ -20,6 +20,7 @@ void MeshStore::Add(const std::string& name, MeshData mesh) {
     e.boundsRadius = 0.0f;
     for (const MeshVertex& v : e.mesh.vertices) e.boundsRadius = std::max(e.boundsRadius, glm::distance(v.position, e.boundsCenter));
     ++e.version;
+    ++generation_;
 }
 
 const MeshStore::Entry* MeshStore::Find(std::string_view name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,8 @@ public:
     void Add(const std::string& name, MeshData mesh);
     const Entry* Find(std::string_view name) const;
     std::size_t size() const { return entries_.size(); }
+    // Grows with every Add, so holders of bounds know when to look again.
+    std::uint64_t generation() const { return generation_; }
 
     static MeshStore& Of(Engine& engine);
 
@@ -34,6 +37,7 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace busline

@@ -66,3 +66,33 @@ TEST_F(TransformTest, ReparentingUnderOwnDescendantIsRefused) {
 
 }  // namespace
 }  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+// Mirrors (physics, rendering) skip whatever stood still: any move above an
+// object must show in its version, and nothing else may.
+TEST_F(TransformTest, HierarchyVersionGrowsWithEveryMoveAboveAndOnlyThen) {
+    child->SetParent(parent);
+    Transform& grandchild = engine.world().Create("grandchild", child).transform();
+    Transform& bystander = engine.world().Create("bystander").transform();
+    const auto still = bystander.hierarchyVersion();
+
+    auto before = grandchild.hierarchyVersion();
+    parent->setLocalPosition({0, 0, 1});
+    EXPECT_GT(grandchild.hierarchyVersion(), before);
+    before = grandchild.hierarchyVersion();
+    child->setLocalScale({3, 3, 3});
+    EXPECT_GT(grandchild.hierarchyVersion(), before);
+    const auto parentVersion = parent->hierarchyVersion();
+    grandchild.setLocalPosition({1, 0, 0});
+    EXPECT_EQ(parent->hierarchyVersion(), parentVersion) << "a child's move leaves its parent alone";
+
+    before = grandchild.hierarchyVersion();
+    child->SetParent(nullptr);
+    EXPECT_GT(grandchild.hierarchyVersion(), before);
+    EXPECT_EQ(bystander.hierarchyVersion(), still);
+}
+
+}  // namespace
+}  // namespace busline::test

@@ -75,6 +75,34 @@ TEST_F(SceneGathererTest, KeepsVisibleEnabledRenderersAndCullsTheRest) {
     EXPECT_EQ(Gather().opaque.size(), 3u);
 }
 
+// Renderers are kept as they come and go; their poses follow the hierarchy.
+TEST_F(SceneGathererTest, KeptRenderersFollowMovesActivityAndDestroys) {
+    AddCamera({0, 0, -10}, {0, 0, 0});
+    GameObject& parent = world().Create("Parent");
+    GameObject& box = AddBox("Box", {0, 0, 0}, {1, 0, 0, 1});
+    box.transform().SetParent(&parent.transform());
+    ASSERT_EQ(Gather().opaque.size(), 1u);
+
+    parent.transform().setPosition({0, 0, -30});  // behind the camera: the child went too
+    EXPECT_TRUE(Gather().opaque.empty());
+    parent.transform().setPosition({0, 0, 0});
+    box.transform().setLocalPosition({0, 0, 2});
+    FrameScene s = Gather();
+    ASSERT_EQ(s.opaque.size(), 1u);
+    EXPECT_FLOAT_EQ(s.opaque[0].model[3].z, 2.0f);
+
+    parent.SetActive(false);
+    EXPECT_TRUE(Gather().opaque.empty());
+    parent.SetActive(true);
+    AddBox("Second", {1, 0, 0}, {0, 1, 0, 1});
+    EXPECT_EQ(Gather().opaque.size(), 2u);
+    world().Destroy(box);
+    engine().Tick(1.0f / 60.0f);
+    s = Gather();
+    ASSERT_EQ(s.opaque.size(), 1u);
+    EXPECT_FLOAT_EQ(s.opaque[0].model[3].x, 1.0f);
+}
+
 TEST_F(SceneGathererTest, SunComesFromTheSkyWhenThereIsOne) {
     AddCamera({0, 0, 0}, {0, 0, 0});
     Light& sun = AddLight(LightType::Directional, {0, 0, 0}, 0.5f);
