@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "GameTypes.h"
 #include "agents/NavMeshAgent.h"
@@ -192,6 +194,46 @@ void BM_GameplayTick(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(run.engine.world().objectCount());
 }
 BENCHMARK(BM_GameplayTick)->ArgName("autopilot")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// A whole trip from a fresh data folder, frame by frame: the first frame of
+// the scene (its starts and the navigation mesh) apart from the trip's own.
+void BM_FreshTripLongestFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        char folder[] = "/tmp/busline-bench-XXXXXX";
+        if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
+        double first = 0.0, longest = 0.0, loaded = 0.0;
+        int frames = 0;
+        {
+            Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .dataDir = folder, .seed = 7, .echoLog = false}};
+            RegisterGameTypes(engine.types());
+            auto t0 = Clock::now();
+            if (!engine.scenes().LoadSceneNow("Gameplay")) return state.SkipWithError("Gameplay failed to load");
+            loaded = Seconds(Clock::now() - t0);
+            GameObject& driver = engine.world().Create("Autopilot");
+            engine.world().DontDestroyOnLoad(driver);
+            Autopilot& pilot = driver.AddComponent<Autopilot>();
+            pilot.levels = 1 << 30;
+            while (pilot.trips() < 1 && frames < 60 * 600 && !engine.quitRequested()) {
+                t0 = Clock::now();
+                engine.Tick(kFrame);
+                const double took = Seconds(Clock::now() - t0);
+                if (frames++ == 0) {
+                    first = took;
+                } else {
+                    longest = std::max(longest, took);
+                }
+            }
+            if (pilot.trips() < 1) state.SkipWithError("the trip did not finish");
+        }
+        std::filesystem::remove_all(folder);
+        state.counters["load_ms"] = loaded * 1e3;
+        state.counters["first_frame_ms"] = first * 1e3;
+        state.counters["longest_trip_frame_ms"] = longest * 1e3;
+        state.counters["trip_frames"] = frames;
+    }
+}
+BENCHMARK(BM_FreshTripLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace busline
