@@ -7,6 +7,7 @@
 
 #include "AppOptions.h"
 #include "DataFolder.h"
+#include "GameFiles.h"
 #include "DataFolderLock.h"
 #include "GameLoop.h"
 #include "GameTypes.h"
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
     if (auto exitCode = ParseAppOptions(argc, argv, options)) return *exitCode;
 
     EngineConfig config;
-    config.assetsDir = options.assetsDir.empty() ? BUSLINE_DEFAULT_ASSETS : options.assetsDir;
+    config.assetsDir = FindAssetsFolder(options.assetsDir);
+    if (config.assetsDir.empty()) {
+        std::fprintf(stderr, "busline: no data folder beside the executable (share/games/busline); pass --assets DIR\n");
+        return 1;
+    }
     config.dataDir = ResolveDataFolder(options.dataDir);
     const DataFolderLock lock(config.dataDir);
     if (!lock.held()) {
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
         WindowAppOptions wo;
         wo.window.fullscreen = options.fullscreen && !options.windowed;
         if (!options.size.empty()) ParseSize(options.size, wo.window.width, wo.window.height);
+        if (std::string font = FindFont(config.assetsDir); !font.empty()) wo.fontPath = std::move(font);
         if (!window.Open(engine, wo)) {
             std::fprintf(stderr, "busline: cannot open a window: %s\n", window.lastError().c_str());
             return 1;
