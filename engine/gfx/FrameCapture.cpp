@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gfx/PngEncoder.h"
+#include "content/PngEncoder.h"
 
 namespace busline {
 

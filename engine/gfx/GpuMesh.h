@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "gfx/MeshData.h"
+#include "content/MeshData.h"
 
 namespace busline {
 

@@ -1,7 +1,7 @@
 #include "gfx/MeshCache.h"
 
 #include "core/Engine.h"
-#include "gfx/MeshLibrary.h"
+#include "content/MeshLibrary.h"
 #include "render/MeshStore.h"
 
 namespace busline {

@@ -6,7 +6,7 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "gfx/NineSlice.h"
-#include "gfx/SpritePixels.h"
+#include "content/SpritePixels.h"
 #include "hud/Minimap.h"
 #include "hud/MinimapGeometry.h"
 #include "ui/Canvas.h"

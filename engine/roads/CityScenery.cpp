@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "gfx/CityMeshes.h"
+#include "content/CityMeshes.h"
 #include "roads/BuildingDesign.h"
 #include "roads/BuildingMesher.h"
 #include "roads/RoadMarkings.h"

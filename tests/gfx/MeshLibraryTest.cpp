@@ -12,12 +12,12 @@
 
 #include <algorithm>
 
-#include "gfx/CityMeshes.h"
-#include "gfx/MeshLibrary.h"
-#include "gfx/PeopleMeshes.h"
-#include "gfx/PropMeshes.h"
-#include "gfx/SolidBuilder.h"
-#include "gfx/VehicleMeshes.h"
+#include "content/CityMeshes.h"
+#include "content/MeshLibrary.h"
+#include "content/PeopleMeshes.h"
+#include "content/PropMeshes.h"
+#include "content/SolidBuilder.h"
+#include "content/VehicleMeshes.h"
 
 namespace busline::test {
 namespace {

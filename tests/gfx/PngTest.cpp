@@ -2,7 +2,7 @@
 
 #include "GfxFixture.h"
 #include "TestPng.h"
-#include "gfx/PngEncoder.h"
+#include "content/PngEncoder.h"
 
 namespace busline::test {
 namespace {

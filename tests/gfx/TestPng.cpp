@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "gfx/PngEncoder.h"
+#include "content/PngEncoder.h"
 
 namespace busline::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "gfx/MinimapRenderer.h"
 #include "gfx/NineSlice.h"
 #include "gfx/ShaderProgram.h"
-#include "gfx/SpritePixels.h"
+#include "content/SpritePixels.h"
 #include "gfx/UiRenderer.h"
 #include "gfx/UiShader.h"
 #include "hud/HudTypes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gfx/CityMeshes.h"
-#include "gfx/MeshLibrary.h"
+#include "content/CityMeshes.h"
+#include "content/MeshLibrary.h"
 
 namespace busline::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/BusLayout.h"
+#include "content/BusLayout.h"
 
 #include <algorithm>
 #include <cmath>

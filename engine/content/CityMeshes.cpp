@@ -1,10 +1,10 @@
-#include "gfx/CityMeshes.h"
+#include "content/CityMeshes.h"
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
-#include "gfx/MeshBuilder.h"
+#include "content/MeshBuilder.h"
 
 namespace busline {
 namespace {

@@ -1,12 +1,12 @@
-#include "gfx/VehicleMeshes.h"
+#include "content/VehicleMeshes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gfx/BusLayout.h"
-#include "gfx/SolidBuilder.h"
+#include "content/BusLayout.h"
+#include "content/SolidBuilder.h"
 
 namespace busline {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/MeshBuilder.h"
+#include "content/MeshBuilder.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "gfx/SdfShapes.h"
+#include "content/SdfShapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gfx/PngEncoder.h"
+#include "content/PngEncoder.h"
 
 #include <algorithm>
 #include <array>

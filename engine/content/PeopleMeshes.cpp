@@ -1,6 +1,6 @@
-#include "gfx/PeopleMeshes.h"
+#include "content/PeopleMeshes.h"
 
-#include "gfx/SolidBuilder.h"
+#include "content/SolidBuilder.h"
 
 namespace busline {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/SolidBuilder.h"
+#include "content/SolidBuilder.h"
 
 #include <algorithm>
 #include <cmath>

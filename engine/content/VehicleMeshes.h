@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/MeshData.h"
+#include "content/MeshData.h"
 
 namespace busline {
 

@@ -1,10 +1,10 @@
-#include "gfx/IconPixels.h"
+#include "content/IconPixels.h"
 
 #include <cmath>
 #include <functional>
 #include <utility>
 
-#include "gfx/IconCanvas.h"
+#include "content/IconCanvas.h"
 
 namespace busline {
 namespace {

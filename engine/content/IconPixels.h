@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "gfx/SpritePixels.h"
+#include "content/SpritePixels.h"
 
 namespace busline {
 

@@ -1,4 +1,4 @@
-#include "gfx/IconCanvas.h"
+#include "content/IconCanvas.h"
 
 #include <algorithm>
 #include <cmath>

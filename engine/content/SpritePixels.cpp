@@ -1,7 +1,7 @@
-#include "gfx/SpritePixels.h"
+#include "content/SpritePixels.h"
 
-#include "gfx/IconCanvas.h"
-#include "gfx/IconPixels.h"
+#include "content/IconCanvas.h"
+#include "content/IconPixels.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
-#include "gfx/MeshLibrary.h"
+#include "content/MeshLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gfx/CityMeshes.h"
-#include "gfx/MeshBuilder.h"
-#include "gfx/PeopleMeshes.h"
-#include "gfx/PropMeshes.h"
-#include "gfx/VehicleMeshes.h"
+#include "content/CityMeshes.h"
+#include "content/MeshBuilder.h"
+#include "content/PeopleMeshes.h"
+#include "content/PropMeshes.h"
+#include "content/VehicleMeshes.h"
 
 namespace busline {
 namespace {

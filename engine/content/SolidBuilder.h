@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "gfx/MeshBuilder.h"
-#include "gfx/MeshData.h"
+#include "content/MeshBuilder.h"
+#include "content/MeshData.h"
 
 namespace busline {
 

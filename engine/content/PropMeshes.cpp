@@ -1,8 +1,8 @@
-#include "gfx/PropMeshes.h"
+#include "content/PropMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gfx/SolidBuilder.h"
+#include "content/SolidBuilder.h"
 
 namespace busline {
 namespace {

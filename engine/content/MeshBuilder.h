@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Math.h"
-#include "gfx/MeshData.h"
+#include "content/MeshData.h"
 
 namespace busline {
 

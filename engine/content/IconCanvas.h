@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "gfx/SdfShapes.h"
-#include "gfx/SpritePixels.h"
+#include "content/SdfShapes.h"
+#include "content/SpritePixels.h"
 
 namespace busline {
 
