@@ -3,6 +3,7 @@
 // kerbs, shelters) and 20 bus-stop triggers. The same content is also built
 // straight on Bullet, so the cost of our layer on top of stepSimulation shows.
 #include "physics/PhysicsWorld.h"
+#include "ShippedModels.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

@@ -57,9 +57,4 @@ struct VehicleModel {
 // Throws std::invalid_argument naming the model and the offending field.
 void ValidateVehicleModel(const VehicleModel& model);
 
-// Starting points for the vehicle templates.
-VehicleModel CityBusModel();  // 12 m, 12 t, rear-engined, two axles
-VehicleModel CoachModel();    // 13 m, 14 t, three axles (driven middle, tag axle behind)
-VehicleModel MinibusModel();  // 7 m, 5 t
-
 }  // namespace busline

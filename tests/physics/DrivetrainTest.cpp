@@ -2,6 +2,7 @@
 #include "physics/Gearbox.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/VehicleModel.h"
+#include "ShippedModels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "PhysicsTestScenes.h"
+#include "ShippedModels.h"
 
 #include <gtest/gtest.h>
 
