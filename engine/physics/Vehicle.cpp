@@ -22,6 +22,10 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kRadPerSecToRpm = 60.0f / kTwoPi;
 // Below this speed rolling resistance fades out, so a stopped vehicle does not jitter.
 constexpr float kRollingFadeSpeed = 0.5f;
+// Engine braking needs the throttle closed, and builds up over the first
+// share of idle speed above idle.
+constexpr float kEngineBrakeThrottle = 0.05f;
+constexpr float kEngineBrakeEngageShare = 0.25f;
 
 // Wheel rays against the world: skips the vehicle's own chassis and triggers,
 // honours the chassis layer, and remembers which collider each wheel stands on.
@@ -95,6 +99,7 @@ struct Vehicle::Impl {
     void UpdateDrive(float dt, float forwardSpeed);
     void UpdateSteering(float dt, float forwardSpeed);
     void ApplyResistance(float forwardSpeed);
+    float EngineBraking(float wheelRpm) const;
     float SteerAngleOf(const WheelSpec& wheel) const;
     void ReadWheels();
 
@@ -114,6 +119,7 @@ struct Vehicle::Impl {
     bool frozen = false;
     float steerAngle = 0.0f;  // of a virtual wheel on the centre line at steerBase
     float engineRpm = 0.0f;
+    float engineBrakeForce = 0.0f;  // N at the wheels' contact, against the motion
     float referenceAxleZ = 0.0f;  // where the turn centre lies: mean z of the unsteered wheels
     float steerBase = 0.0f;       // from there to the farthest steered axle ahead; 0: no Ackermann
     int drivenWheels = 0;
@@ -179,6 +185,7 @@ void Vehicle::Impl::UpdateDrive(float dt, float forwardSpeed) {
         wheelTorque = engine.TorqueAt(engineRpm) * controls.throttle * gearbox.Ratio() * gearbox.Spec().efficiency;
     }
     const float drivePerWheel = drivenWheels > 0 ? wheelTorque / model.wheelRadius / drivenWheels : 0.0f;
+    engineBrakeForce = EngineBraking(std::abs(wheelRpm));
 
     for (int i = 0; i < vehicle->getNumWheels(); ++i) {
         const WheelSpec& spec = model.wheels[i];
@@ -190,6 +197,16 @@ void Vehicle::Impl::UpdateDrive(float dt, float forwardSpeed) {
         // Bullet's brake is the most impulse the wheel may take in one step.
         vehicle->setBrake(brakeTorque / model.wheelRadius * dt, i);
     }
+}
+
+// Off the throttle in gear the engine is dragged round by the wheels. Below
+// idle the converter slips and the engine lets go, so the bus creeps rather
+// than stalls.
+float Vehicle::Impl::EngineBraking(float wheelRpm) const {
+    if (!engineRunning || gearbox.Gear() == 0 || gearbox.Shifting() || controls.throttle > kEngineBrakeThrottle) return 0.0f;
+    const float crankRpm = wheelRpm * std::abs(gearbox.Ratio());
+    const float engage = std::clamp((crankRpm - engine.IdleRpm()) / (kEngineBrakeEngageShare * engine.IdleRpm()), 0.0f, 1.0f);
+    return model.engineBrakeNm * std::abs(gearbox.Ratio()) / model.wheelRadius * engage * (1.0f - controls.throttle / kEngineBrakeThrottle);
 }
 
 float Vehicle::Impl::SteerAngleOf(const WheelSpec& wheel) const {
@@ -223,7 +240,8 @@ void Vehicle::Impl::ApplyResistance(float forwardSpeed) {
         const float share = static_cast<float>(onGround) / static_cast<float>(wheels.size());
         const float fade = std::clamp(forwardSpeed / kRollingFadeSpeed, -1.0f, 1.0f);
         const btVector3 forward = rigid.getWorldTransform().getBasis().getColumn(2);
-        force -= forward * (model.rollingResistance * model.massKg * kGravity * share * fade);
+        const float resisting = model.rollingResistance * model.massKg * kGravity + model.drivetrainDragN + engineBrakeForce;
+        force -= forward * (resisting * share * fade);
     }
     rigid.applyCentralForce(force);
 }

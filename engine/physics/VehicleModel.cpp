@@ -78,6 +78,8 @@ void CheckControls(const VehicleModel& m, const ModelChecker& check) {
     check.Positive(m.steeringSpeedDegPerSec, "steeringSpeedDegPerSec");
     check.NotNegative(m.dragArea, "dragArea");
     check.NotNegative(m.rollingResistance, "rollingResistance");
+    check.NotNegative(m.engineBrakeNm, "engineBrakeNm");
+    check.NotNegative(m.drivetrainDragN, "drivetrainDragN");
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ struct VehicleModel {
 
     float dragArea = 4.5f;              // drag coefficient times frontal area, m^2
     float rollingResistance = 0.009f;   // share of the weight
+    // Off the throttle: the engine's drag at the crank in gear (times the
+    // gear's ratio at the wheels), and the driveline's own drag.
+    float engineBrakeNm = 350.0f;
+    float drivetrainDragN = 1200.0f;
 };
 
 // Throws std::invalid_argument naming the model and the offending field.

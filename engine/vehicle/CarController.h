@@ -21,8 +21,9 @@ class CarController : public Component {
 public:
     AssetRef<VehicleModelAsset> model;
     bool engineRunning = true;
-    // Pressing the throttle with the engine off starts it, as drivers expect.
-    bool autoStartEngine = true;
+    // Pressing the throttle with the engine off starts it (off for the
+    // player's bus, whose driver turns the key).
+    bool autoStartEngine = false;
     bool highBeam = false;
     IndicatorState indicator = IndicatorState::Off;
     VehicleControls controls;

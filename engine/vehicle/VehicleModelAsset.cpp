@@ -56,7 +56,9 @@ void ExternalRecord<VehicleModel>::Describe(RecordBuilder<VehicleModel>& r) {
         .Field("steeringReductionSpeedKmh", &VehicleModel::steeringReductionSpeedKmh)
         .Field("steeringSpeedDegPerSec", &VehicleModel::steeringSpeedDegPerSec)
         .Field("dragArea", &VehicleModel::dragArea)
-        .Field("rollingResistance", &VehicleModel::rollingResistance);
+        .Field("rollingResistance", &VehicleModel::rollingResistance)
+        .Field("engineBrakeNm", &VehicleModel::engineBrakeNm)
+        .Field("drivetrainDragN", &VehicleModel::drivetrainDragN);
 }
 
 std::shared_ptr<const VehicleModelAsset> VehicleModelAsset::LoadAsset(AssetDatabase& assets, const std::string& name) {

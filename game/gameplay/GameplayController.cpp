@@ -17,6 +17,7 @@
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/StopHandler.h"
 #include "gameplay/Timer.h"
+#include "hud/InputAxes.h"
 #include "hud/Minimap.h"
 #include "hud/MinimapCompass.h"
 #include "hud/MinimapMarker.h"
@@ -39,6 +40,8 @@ constexpr float kObjectiveDelaySeconds = 1.0f;
 constexpr float kObjectiveTimeScale = 0.00001f;
 constexpr float kScreenTimeScale = 0.01f;
 constexpr float kEngineButtonMaxSpeedKmh = 4.0f;
+constexpr float kThrottleHintAbove = 0.05f;
+constexpr float kEngineHintSeconds = 3.0f;
 constexpr float kResetLift = 3.0f;
 constexpr float kHappyMoodAbove = 70.0f;
 constexpr float kSeriousMoodAbove = 40.0f;
@@ -87,7 +90,10 @@ void GameplayController::Start() {
     Show(TpcControls, true);
 }
 
-void GameplayController::Update() { UpdateEngineButtonVisibility(); }
+void GameplayController::Update() {
+    UpdateEngineButtonVisibility();
+    UpdateEngineHint();
+}
 
 // Without its city the level cannot be played: say why and leave, to the
 // menu in a window, with a failing exit code headless.
@@ -193,6 +199,8 @@ void GameplayController::ChangeCameraToVehicleFromTpc() {
     Show(BlackOut, true);
     if (currentVehicle) currentVehicle->SendMessage("StartComsumption");
     Show(Vehicle_Controls, true);
+    if (GameObject* dashboard = FirstChild(Vehicle_Controls)) dashboard->SetActive(true);
+    Show(_MiniMap, true);
     Show(TpcControls, false);
     Show(ThirdPersonCamera, false);
     Show(MainCam, true);
@@ -231,6 +239,8 @@ void GameplayController::initLevels() {
         characters = world().engine().scenes().Instantiate(level->Characters);
     }
     for (auto& other : Levels) Show(other.LevelItem, &other == level);
+    // Showing the level arms both stops' zones; only the phase's own may stay.
+    EnableOrDisableParkingComponents();
     for (auto* handler : {HandlerOn(level->passengersPickController), HandlerOn(level->passengersDropController)})
         if (handler) handler->SetPassengers(characters.get());
     Show(level->DropPoint, false);
@@ -351,19 +361,46 @@ void GameplayController::UpdateEngineButtonVisibility() {
     CarController* car = currentCar();
     if (!Engine || !car) return;
     Engine->gameObject().SetActive(car->speedKmh() < kEngineButtonMaxSpeedKmh);
+    ShowEngineState(car->engineRunning);
+}
+
+bool GameplayController::isEngineRunning() const {
+    const CarController* car = currentCar();
+    return car ? car->engineRunning : engineRunning;
 }
 
 void GameplayController::StartOrKillEngineButtonPressed() {
-    // Only the on-screen controls follow this button; the car's own engine
-    // flag is left alone.
-    engineRunning = !engineRunning;
-    if (Engine) {
-        Engine->sprite = engineRunning ? EngineOFF : EngineON;
-        if (auto* animator = Engine->gameObject().GetComponent<Animator>()) animator->setEnabled(!engineRunning);
+    // The key starts and stops the bus's own engine; the controls stay.
+    CarController* car = currentCar();
+    engineRunning = !isEngineRunning();
+    if (car) car->engineRunning = engineRunning;
+    ShowEngineState(engineRunning);
+    if (engineRunning) Show(EngineHint, false);
+}
+
+void GameplayController::ShowEngineState(bool running) {
+    if (!Engine) return;
+    Engine->sprite = running ? EngineOFF : EngineON;
+    Engine->color = running ? EngineRunningColor : EngineStoppedColor;
+    // The button pulses while the engine waits to be started.
+    if (auto* animator = Engine->gameObject().GetComponent<Animator>()) animator->setEnabled(!running);
+}
+
+void GameplayController::UpdateEngineHint() {
+    const CarController* car = currentCar();
+    const bool seated = Vehicle_Controls && Vehicle_Controls->activeInHierarchy();
+    if (!EngineHint || !car || !seated) return;
+    const double now = world().engine().clock().unscaledTime();
+    if (!car->engineRunning && car->controls.throttle > kThrottleHintAbove) {
+        if (!EngineHint->activeSelf()) {
+            const auto& keys = InputAxes::Of(world().engine()).KeysFor("Engine");
+            if (EngineHintText && !keys.empty()) EngineHintText->text = "Press " + keys.front() + " to start the engine";
+            Show(EngineHint, true);
+        }
+        engineHintUntil_ = now + kEngineHintSeconds;
+    } else if (EngineHint->activeSelf() && (car->engineRunning || now > engineHintUntil_)) {
+        Show(EngineHint, false);
     }
-    if (GameObject* controls = FirstChild(Vehicle_Controls)) controls->SetActive(engineRunning);
-    if (MiniMap)
-        if (Transform* frame = MiniMap->transform().parent()) frame->gameObject().SetActive(engineRunning);
 }
 
 void GameplayController::HeadLightsButtonPressed() {
@@ -453,6 +490,10 @@ void GameplayController::Describe(TypeBuilder<GameplayController>& t) {
         .Field("Engine", &G::Engine)
         .Field("EngineON", &G::EngineON)
         .Field("EngineOFF", &G::EngineOFF)
+        .Field("EngineRunningColor", &G::EngineRunningColor)
+        .Field("EngineStoppedColor", &G::EngineStoppedColor)
+        .Field("EngineHint", &G::EngineHint)
+        .Field("EngineHintText", &G::EngineHintText)
         .Field("AlertDialog", &G::AlertDialog)
         .Field("WarningText", &G::WarningText)
         .Field("FuelWarningObj", &G::FuelWarningObj)

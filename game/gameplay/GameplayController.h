@@ -84,6 +84,10 @@ public:
     Ref<Image> Engine;
     AssetRef<Sprite> EngineON;
     AssetRef<Sprite> EngineOFF;
+    Color EngineRunningColor{0.15f, 0.68f, 0.38f, 1.0f};
+    Color EngineStoppedColor{0.75f, 0.22f, 0.17f, 1.0f};
+    Ref<GameObject> EngineHint;  // shown when the player presses the throttle with the engine off
+    Ref<Text> EngineHintText;
     Ref<GameObject> AlertDialog;
     Ref<Text> WarningText;
     Ref<GameObject> FuelWarningObj;
@@ -148,7 +152,8 @@ public:
     // The selected level's record, or null when the list is empty.
     LevelInfo* selectedLevelInfo();
     CarController* currentCar() const;
-    bool isEngineRunning() const { return engineRunning; }
+    // The bus's own engine.
+    bool isEngineRunning() const;
 
     static void Describe(TypeBuilder<GameplayController>& t);
 
@@ -159,8 +164,11 @@ private:
     void ForwardToScreens(const std::string& operation);
     std::string TripResult();
     void UpdateEngineButtonVisibility();
+    void ShowEngineState(bool running);
+    void UpdateEngineHint();
 
     bool engineRunning = false;
+    double engineHintUntil_ = 0.0;
 };
 
 }  // namespace busline

@@ -327,9 +327,13 @@ TEST(GameplayController, StopsFollowTheLevelPhase) {
     GameObject* pickZone = level.passengersPickController->GetComponent<FakeHandler>()->zone.get();
     GameObject* dropZone = level.passengersDropController->GetComponent<FakeHandler>()->zone.get();
 
-    s.hub->EnableOrDisableParkingComponents();
+    // Showing the level arms both stops (their handlers switch their zones
+    // on); the level start leaves only the pick-up armed.
+    pickZone->SetActive(true);
+    dropZone->SetActive(true);
+    s.EnterBus();
     EXPECT_TRUE(pickZone->activeSelf());
-    EXPECT_FALSE(dropZone->activeSelf());
+    EXPECT_FALSE(dropZone->activeSelf()) << "parking at the drop-off first must not start a boarding there";
     s.hub->MoveCharacter();
     EXPECT_EQ(s.handlerCalls(level.passengersPickController), std::vector<std::string>{"MoveCharacter"});
 
@@ -378,35 +382,49 @@ TEST(GameplayController, HeadlightAndEngineButtons) {
     s.hub->HeadLightsButtonPressed();
     EXPECT_FALSE(s.car().highBeam);
     EXPECT_EQ(icons.sprite.name, "on");
+}
 
+TEST(GameplayController, TheEngineKeyStartsAndStopsTheBusAndLeavesTheControls) {
+    Scene s;
     auto& engineIcon = s.Make("Engine").AddComponent<Image>();
     s.hub->Engine = &engineIcon;
     s.hub->EngineON = AssetRef<Sprite>{"engine-on", nullptr};
     s.hub->EngineOFF = AssetRef<Sprite>{"engine-off", nullptr};
+    GameObject& hint = s.Make("EngineHint", false);
+    s.hub->EngineHint = &hint;
     GameObject& pedals = s.engine->world().Create("Pedals", &s.hub->Vehicle_Controls->transform());
-    GameObject& frame = s.Make("MapFrame");
-    s.hub->MiniMap = &s.engine->world().Create("Map", &frame.transform());
-    const bool carEngine = s.car().engineRunning;
-
-    s.hub->StartOrKillEngineButtonPressed();
-    EXPECT_TRUE(s.hub->isEngineRunning());
-    EXPECT_EQ(engineIcon.sprite.name, "engine-off");
-    EXPECT_TRUE(pedals.activeSelf());
-    EXPECT_TRUE(frame.activeSelf());
-    s.hub->StartOrKillEngineButtonPressed();
-    EXPECT_FALSE(s.hub->isEngineRunning());
+    pedals.SetActive(false);
+    s.EnterBus();
+    s.Run(0.2f);
+    ASSERT_FALSE(s.hub->isEngineRunning()) << "seated with the engine off";
+    EXPECT_TRUE(pedals.activeSelf()) << "the controls are there before the engine runs";
+    EXPECT_TRUE(s.hub->_MiniMap->activeSelf());
     EXPECT_EQ(engineIcon.sprite.name, "engine-on");
-    EXPECT_FALSE(pedals.activeSelf());
-    EXPECT_FALSE(frame.activeSelf());
-    EXPECT_EQ(s.car().engineRunning, carEngine);
 
-    // Standing still the engine button shows; driving off hides it.
-    s.Run(0.5f);
-    EXPECT_TRUE(engineIcon.gameObject().activeSelf());
+    // The throttle alone does not start it; it tells the player how.
     s.car().controls.throttle = 1.0f;
+    s.Run(1.0f);
+    EXPECT_FALSE(s.car().engineRunning);
+    EXPECT_LT(s.car().absoluteSpeedKmh(), 0.5f);
+    EXPECT_TRUE(hint.activeSelf());
+
+    s.hub->StartOrKillEngineButtonPressed();
+    EXPECT_TRUE(s.car().engineRunning);
+    EXPECT_TRUE(s.hub->isEngineRunning());
+    EXPECT_FALSE(hint.activeSelf());
+    EXPECT_EQ(engineIcon.sprite.name, "engine-off");
+    EXPECT_EQ(engineIcon.color, s.hub->EngineRunningColor);
+    s.hub->Ok_Objective();  // the level's objective opened meanwhile
     s.Run(3.0f);
     ASSERT_GE(s.car().speedKmh(), 4.0f);
-    EXPECT_FALSE(engineIcon.gameObject().activeSelf());
+    EXPECT_FALSE(engineIcon.gameObject().activeSelf()) << "switched only while almost standing";
+
+    s.car().controls = {};
+    s.hub->StartOrKillEngineButtonPressed();
+    EXPECT_FALSE(s.car().engineRunning);
+    EXPECT_EQ(engineIcon.color, s.hub->EngineStoppedColor);
+    EXPECT_TRUE(pedals.activeSelf());
+    EXPECT_TRUE(s.hub->_MiniMap->activeSelf());
 }
 
 TEST(GameplayController, CameraButtonSwapsCockpitAndChaseCamera) {

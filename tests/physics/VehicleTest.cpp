@@ -68,6 +68,20 @@ public:
         return distance;
     }
 
+    // Distance from letting go of the throttle at `kmh` until standstill, and the seconds it took.
+    std::pair<float, float> CoastingFrom(float kmh) {
+        for (int i = 0; i < 60 * 60 && Car().SpeedKmh() < kmh; ++i) StepWith(VehicleControls{.throttle = 1.0f});
+        float distance = 0.0f;
+        int steps = 0;
+        Vec3 last = Position();
+        for (; steps < 60 * 120 && Car().AbsoluteSpeedKmh() > 0.5f; ++steps) {
+            StepWith(VehicleControls{});
+            distance += glm::length(Position() - last);
+            last = Position();
+        }
+        return {distance, static_cast<float>(steps) / kStepsPerSecond};
+    }
+
     PhysicsWorld world;
 
 private:
@@ -156,6 +170,15 @@ TEST_P(EveryModel, FullBrakeFromFiftyStopsInBelievableDistance) {
     EXPECT_GT(distance, 12.0f);
     EXPECT_LT(distance, 30.0f);
     EXPECT_LT(d.Car().AbsoluteSpeedKmh(), 0.1f);
+}
+
+TEST_P(EveryModel, OffTheThrottleFromFiftyTheEngineBrakesItToAStopInABlockOrTwo) {
+    Driving d(GetParam().make());
+    const auto [distance, seconds] = d.CoastingFrom(50.0f);
+    std::cout << "[ figures  ] " << GetParam().name << " coasting 50-0 km/h: " << distance << " m in " << seconds << " s\n";
+    EXPECT_GT(distance, 100.0f);
+    EXPECT_LT(distance, 200.0f);
+    EXPECT_LT(d.Car().AbsoluteSpeedKmh(), 0.5f);
 }
 
 TEST_P(EveryModel, SteadyTurnAtThirtyNeitherFlipsNorSlides) {
