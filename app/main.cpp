@@ -12,6 +12,7 @@
 #include "GameLoop.h"
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/MenuPilot.h"
 #include "avatar/ScreenShotScript.h"
 #include "core/Engine.h"
 #include "frame/Progress.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
         engine.world().DontDestroyOnLoad(driver);
         pilot = &driver.AddComponent<Autopilot>();
         pilot->levels = options.levels > 0 ? options.levels : 1 << 30;
+        // From a menu scene it walks the menus to the level first.
+        driver.AddComponent<MenuPilot>();
     }
 
     std::signal(SIGINT, OnInterrupt);

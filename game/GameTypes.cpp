@@ -4,6 +4,7 @@
 #include "ads/AdsTypes.h"
 #include "anim/AnimTypes.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/MenuPilot.h"
 #include "avatar/AvatarTypes.h"
 #include "audio/AudioTypes.h"
 #include "bodies/BodiesTypes.h"
@@ -15,6 +16,7 @@
 #include "passengers/PassengersTypes.h"
 #include "services/ServicesTypes.h"
 #include "render/RenderTypes.h"
+#include "rewards/RewardsTypes.h"
 #include "roads/RoadsTypes.h"
 #include "sky/SkyTypes.h"
 #include "ui/UiTypes.h"
@@ -41,7 +43,9 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterPassengersTypes(types);
     RegisterMenusTypes(types);
     RegisterServicesTypes(types);
+    RegisterRewardsTypes(types);
     types.Add<Autopilot>("Autopilot");
+    types.Add<MenuPilot>("MenuPilot");
 }
 
 

@@ -437,6 +437,87 @@ def screens():
     }
 
 
+# Gift tiers, tier 0 first: the later levels give richer gifts.
+GIFT_TIERS = [
+    {"TierId": 0, "Coins": [100, 150, 200], "Diamonds": [1, 2], "ProductIds": [0]},
+    {"TierId": 1, "Coins": [250, 300, 400], "Diamonds": [3, 5], "ProductIds": [0, 1]},
+    {"TierId": 2, "Coins": [500, 750, 1000], "Diamonds": [5, 10], "ProductIds": [1, 2]},
+]
+GIFT_CARDS = 3
+
+
+def gift_card(i):
+    x = (i - (GIFT_CARDS - 1) / 2) * 230
+    return {"name": f"Card {i + 1}", "components": [rect((0.5, 0.5), (0.5, 0.5), (x, 10), (190, 260)), panel_image("#2C4356"),
+                                                   button("giftScreen", "GiveRandomGiftWithSelectedLevel"), CLICK_SOUND],
+            "children": [{"name": "Back", "components": [rect((0, 0), (1, 1), size=(-24, -24)), panel_image("#1A2533")]},
+                         icon("Gift", "builtin:gift", pos=(0, 20), size=90, color="#FFD23F"),
+                         {"name": "Label", "components": [rect((0.5, 0), (0.5, 0), (0, 40), (170, 40)), text("?", 34, "#FFD23F")]}]}
+
+
+def gift_cards():
+    """Face-down cards before the level-complete screen; one gift per showing."""
+    full = rect((0, 0), (1, 1), size=(0, 0))
+    cards = [gift_card(i) for i in range(GIFT_CARDS)]
+    for i, card in enumerate(cards):
+        card["id"] = f"giftCard{i}"
+    return {"id": "giftScreen", "name": "GiftCards", "active": False,
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 11}, full,
+                           {"type": "Image", "color": "#000000C0"},
+                           {"type": "RandomCardGiftGenerator", "Buttons": [f"giftCard{i}" for i in range(GIFT_CARDS)], "Tiers": GIFT_TIERS,
+                            "TargetToRecieveMessageAfterGiftRecieve": "screensHandler", "Message": "GiftDidGivenNonStatic",
+                            "DoneButton": "giftDone"}],
+            "children": [{"name": "Title", "components": [rect((0, 1), (1, 1), (0, -110), (0, 70)), text("Pick a card", 46, "#FFD23F")]},
+                         {"name": "Hint", "components": [rect((0, 1), (1, 1), (0, -160), (0, 40)), text("One of them is yours.", 24)]}]
+                        + cards +
+                        [{"name": "RandomCardResult", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (900, 80)), text("", 34)]},
+                         {"id": "giftDone", "name": "Done", "components": [rect((0.5, 0), (0.5, 0), (0, 90), (220, 70)), panel_image("#2DBE60"),
+                                                                            button("giftScreen", "GiftMessage"), CLICK_SOUND],
+                          "children": [{"name": "Label", "components": [full, text("Continue", 28)]}]}]}
+
+
+# The first level's tutorial: (completing event, keys, pad, touch); {Action}
+# becomes the player's own key or pad button for that action.
+TUTORIAL_STEPS = [
+    ("AtDoor", "Walk to the bus door with {Up} {Left} {Down} {Right}", "Walk to the bus door with the left stick",
+     "Walk to the bus door with the joystick"),
+    ("DoorOpened", "Press {Door} to open the door", "Press {Door} to open the door", "Tap the door button to open the door"),
+    ("Seated", "Climb in and take the driver's seat", "Climb in and take the driver's seat", "Climb in and take the driver's seat"),
+    ("EngineStarted", "Press {Engine} to start the engine", "Press {Engine} to start the engine", "Tap the engine button to start the engine"),
+    ("AtStop", "Drive with {Up}, steer with {Left} {Right}: follow the minimap to the stop",
+     "Drive with RT, steer with the left stick: follow the minimap to the stop", "Drive with the pedals: follow the minimap to the stop"),
+    ("Parked", "Stop inside the zone ({Brake} brakes) until the indicator fills", "Stop inside the zone ({Brake} brakes) until the indicator fills",
+     "Stop inside the zone until the indicator fills"),
+    ("Boarded", "Wait while the passengers board", "Wait while the passengers board", "Wait while the passengers board"),
+    ("DroppedOff", "Follow the minimap to the drop-off and park there", "Follow the minimap to the drop-off and park there",
+     "Follow the minimap to the drop-off and park there"),
+]
+
+
+def tutorial_hint(i, keys, pad, touch):
+    return {"id": f"tutorialStep{i}", "name": f"Step {i + 1}", "active": False,
+            "components": [rect((0.5, 1), (0.5, 1), (0, -150), (820, 64)), panel_image("#0E1621E6"),
+                           {"type": "TutorialHint", "label": f"tutorialText{i}", "Keys": keys, "Pad": pad, "Touch": touch}],
+            "children": [icon("Icon", "builtin:star", anchor=(0, 0.5), pos=(34, 0), size=30, color="#FFD23F"),
+                         {"id": f"tutorialText{i}", "name": "Text",
+                          "components": [rect((0, 0), (1, 1), (24, 0), (-70, 0)), text(touch, 24)]}]}
+
+
+def tutorial():
+    """Hints over the driving screen, one per step, and a skip button."""
+    full = rect((0, 0), (1, 1), size=(0, 0))
+    steps = [tutorial_hint(i, keys, pad, touch) for i, (_, keys, pad, touch) in enumerate(TUTORIAL_STEPS)]
+    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (520, -150), (160, 52)), panel_image("#34495E"),
+                                           button("tutorial", "SkipTutorial"), CLICK_SOUND],
+            "children": [{"name": "Label", "components": [full, text("Skip tutorial", 20)]}]}
+    return {"id": "tutorial", "name": "Tutorial",
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 5}, full,
+                           {"type": "TutorialManager", "TutorialUIParent": "tutorialUI",
+                            "Tutorial": [{"HelpGO": f"tutorialStep{i}", "Delay": 0.5} for i in range(len(TUTORIAL_STEPS))]},
+                           {"type": "TutorialEvents", "tutorial": "tutorial", "Events": [e for e, *_ in TUTORIAL_STEPS]}],
+            "children": [{"id": "tutorialUI", "name": "TutorialUI", "components": [full], "children": steps + [skip]}]}
+
+
 def main():
     with open(MAP) as f:
         m = json.load(f)
@@ -478,12 +559,15 @@ def main():
              "components": [{"type": "Camera"}, {"type": "AudioListener"}, {"type": "ThirdPersonCamera", "target": "avatar", "camera": "tpcCam", "maxDistance": 6, "groundedCheckOffset": -0.3}]},
             hud(),
             screens(),
+            gift_cards(),
+            tutorial(),
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             {"name": "GamePlaySceneBackHandler",
              "components": [{"type": "GamePlaySceneBackHandler", "ExitDialogue": "GameplayExitDialogue"}, {"type": "StoredSteeringMode"}]},
             {"id": "screensHandler", "name": "GameplayScreensHandler",
              "components": [{"type": "GameplayScreensHandler", "PauseScreen": "pauseScreen", "GCScreen": "completeScreen", "GFScreen": "failScreen",
-                             "FailReason": "failReason", "TripResult": "tripResult"}]},
+                             "FailReason": "failReason", "TripResult": "tripResult", "RandomCardScreen": "giftScreen",
+                             "GiveCardOnLevelComplete": True}]},
             {"id": "hub", "name": "GameplayController",
              "components": [
                  {"type": "GameplayController", "sounds": "soundController", "Vehicles": VEHICLES, "Levels": records, "timer": "hub", "Parking": "parking",

@@ -4,6 +4,8 @@
   assets/scenes/LevelSelection.json         the ten level buttons
   assets/templates/MainMenuExitDialogue.json
   assets/templates/GameplayExitDialogue.json
+  assets/templates/DailyRewardDialogue.json, DailyRewardCell.json
+  assets/scenes/ProductPurchase.json        the product shop, and its ProductCell template
 
 The showroom buses are display copies of the vehicle templates (their meshes
 only, no physics or driving), so rerun this script after a bus template
@@ -413,9 +415,10 @@ def main_menu():
     ui = canvas("MainMenuCanvas", [
         obj("DragArea", [FULL, image("#00000000", sprite="builtin:white"), {"type": "TurntableDragArea", "turntable": "showroomCamera"}]),
         menu_panel(),
-        vehicle_panel(),
+        with_paint_shop(vehicle_panel()),
         level_panel(),
         coins_badge(),
+        main_menu_shop_entry(),
         first_visit("Welcome aboard! Press Play to pick your bus.", rect((0.5, 0), pos=(190, 90), size=(640, 64))),
         settings_dialog(),
         rate_us(),
@@ -434,11 +437,12 @@ def main_menu():
         {"type": "MainMenuButtons", "RateusDialogue": "rateUs", "StoreDetailsURL": "https://play.google.com/store/apps/details?id="},
         {"type": "MainMenuBackHandler", "ExitDialogue": "MainMenuExitDialogue"},
         {"type": "WatchVideoGetCoins", "UI": "freeCoins"},
-        {"type": "CoinsDiamondsDisplayCount", "CoinsCountDisplay": "coinsText"},
+        {"type": "CoinsDiamondsDisplayCount", "CoinsCountDisplay": "coinsText", "DiamondsCountDisplay": "diamondsText"},
     ]}
     return {"name": "MainMenu", "objects": showroom_world() + [
-        event_system(), sounds(), music(), ui, handler, showroom_controller(),
+        event_system(), sounds(), music(), ui, handler, showroom_controller(), paint_controller(),
         {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
+        daily_rewards_handler(),
     ]}
 
 
@@ -495,6 +499,227 @@ def exit_dialogue(name, handler, title, body, yes):
             "children": [backdrop(), card]}
 
 
+# ------------------------------------------------------------ daily rewards
+
+# The cycle, day 1 first: (kind, amount or product id, icon). Kinds: 0 a
+# product of the settings' list, 1 coins, 2 diamonds.
+DAILY_REWARDS = [
+    (1, 200, "builtin:coin"),
+    (2, 5, "builtin:diamond"),
+    (0, 0, "builtin:fuel"),
+    (1, 400, "builtin:coin"),
+    (2, 10, "builtin:diamond"),
+    (0, 1, "builtin:wrench"),
+    (1, 1000, "builtin:coin"),
+]
+DAY_CELL = (140, 210)
+
+
+def daily_reward_record(kind, value, sprite):
+    r = {"Reward": kind, "Icon": sprite}
+    r[{0: "ProductIdToGive", 1: "CoinsToGive", 2: "DiamondsToGive"}[kind]] = value
+    return r
+
+
+def daily_reward_cell():
+    w, h = DAY_CELL
+    return obj("DayCell", [rect(size=(w, h)), image(CARD),
+                           {"type": "DailyRewardUI", "Heading": "heading", "Name": "name", "Ammount": "amount",
+                            "Icon": "icon", "Claimed": "claimed"}], [
+        obj("Heading", [rect((0.5, 1), pos=(0, -24), size=(w - 10, 34)), text("Day 1", 24, MUTED)], oid="heading"),
+        obj("Icon", [rect((0.5, 0.5), pos=(0, 14), size=(64, 64)), image(ACCENT, sprite="builtin:coin", preserveAspect=True,
+                                                                        raycastTarget=False)], oid="icon"),
+        obj("Amount", [rect((0.5, 0), pos=(0, 62), size=(w - 10, 36)), text("0", 30, WHITE)], oid="amount"),
+        obj("Name", [rect((0.5, 0), pos=(0, 28), size=(w - 10, 28)), text("Coins", 20, MUTED)], oid="name"),
+        obj("Claimed", [FULL, image("#0B141CC8")], [
+            icon("Check", "builtin:checkmark", rect(size=(64, 64)), GO),
+        ], oid="claimed", active=False),
+    ])
+
+
+def daily_reward_dialogue():
+    """The dialog the main menu opens when a reward is due: day cells, a claim button or the countdown."""
+    card = obj("Card", [rect(size=(1200, 470)), image(PANEL)], [
+        obj("Title", [rect((0.5, 1), pos=(0, -48), size=(800, 56)), text("Daily Rewards", 40, ACCENT)]),
+        obj("Subtitle", [rect((0.5, 1), pos=(0, -92), size=(900, 32)), text("Come back every day: the rewards grow.", 22, MUTED)]),
+        button("Close", "X", [bind("daily", "CloseButtonPressed")], rect((1, 1), pos=(-46, -46), size=(56, 56)), DANGER, 28),
+        obj("Cells", [rect((0.5, 0.5), pos=(0, 10), size=(1160, DAY_CELL[1] + 20))], [
+            # First, so it draws behind today's cell.
+            obj("Glow", [rect(size=(DAY_CELL[0] + 24, DAY_CELL[1] + 24)), image(ACCENT, sprite="builtin:rounded", raycastTarget=False)],
+                oid="glow", active=False),
+        ], oid="cells"),
+        button("Claim", "CLAIM", [bind("daily", "ClaimDailyReward")],
+               rect((0.5, 0), pos=(0, 56), size=(300, 72)), GO, 34, oid="claim", active=False),
+        obj("NoClaim", [rect((0.5, 0), pos=(0, 56), size=(520, 72)), image(LINE)], [
+            obj("Caption", [rect((0, 0.5), pos=(150, 0), size=(280, 60)), text("Next reward in", 26, MUTED)]),
+            obj("Time", [rect((1, 0.5), pos=(-120, 0), size=(200, 60)), text("24:00:00", 34, ACCENT)], oid="timeDisplay"),
+        ], oid="noClaim", active=False),
+    ])
+    return {"id": "daily", "name": "DailyRewardDialogue",
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 40}, FULL,
+                           {"type": "DailyRewardDialogueHandler", "Rewards": [daily_reward_record(*d) for d in DAILY_REWARDS],
+                            "TimeDisplay": "timeDisplay", "Claim": "claim", "NoClaim": "noClaim", "ClaimObjectGlow": "glow",
+                            "RewardCellTemplate": "DailyRewardCell", "RewardCellsParent": "cells", "CellSpacing": 16}],
+            "children": [backdrop(), card]}
+
+
+def daily_rewards_handler():
+    return obj("DailyRewards", [{"type": "DailyRewardsHandler", "DailyRewardDialogueTemplate": "DailyRewardDialogue"}])
+
+
+def write_reward_templates():
+    write(os.path.join(TEMPLATES, "DailyRewardDialogue.json"), daily_reward_dialogue())
+    write(os.path.join(TEMPLATES, "DailyRewardCell.json"), daily_reward_cell())
+
+
+# -------------------------------------------------------------- product shop
+
+# The shop's products in display order: (id in the settings' list, icon).
+SHOP_PRODUCTS = [(0, "builtin:fuel"), (1, "builtin:wrench"), (2, "builtin:clock"), (3, "builtin:coin")]
+PRODUCT_CELL = (270, 400)
+
+
+def price_button(name, sprite, price_id, r, color):
+    return obj(name, [r, image(color), {"type": "Button"}], [
+        icon("Icon", sprite, rect((0, 0.5), pos=(34, 0), size=(34, 34))),
+        obj("Price", [rect((0, 0), (1, 1), pos=(22, 0), size=(-56, 0)), text("0", 28)], oid=price_id),
+    ], oid=name[0].lower() + name[1:])
+
+
+def product_cell():
+    w, h = PRODUCT_CELL
+    return obj("ProductCell", [rect(size=(w, h)), image(CARD),
+                               {"type": "ProductUI", "PriceInCoins": "coinPrice", "PriceInDiamonds": "diamondPrice", "Name": "name",
+                                "ConsumablePurchasedCount": "count", "Ammount": "amount", "DebugStat": "status",
+                                "NonConsumableLockedImage": "locked", "Icon": "icon", "NonConsumablePurchasedImage": "owned",
+                                "CoinPurchaseButton": "coinButton", "DiamondPurchaseButton": "diamondButton"}], [
+        obj("Name", [rect((0.5, 1), pos=(0, -34), size=(w - 20, 40)), text("Product", 30)], oid="name"),
+        obj("Icon", [rect((0.5, 1), pos=(0, -110), size=(84, 84)), image(ACCENT, sprite="builtin:star", preserveAspect=True,
+                                                                         raycastTarget=False)], oid="icon"),
+        obj("AmountCaption", [rect((0, 1), pos=(80, -180), size=(130, 30)), text("Each buy adds", 18, MUTED, MIDDLE_LEFT)]),
+        obj("Amount", [rect((1, 1), pos=(-50, -180), size=(70, 30)), text("1", 24, WHITE)], oid="amount"),
+        obj("Held", [rect((0.5, 1), pos=(0, -214), size=(w - 40, 30))], [
+            obj("Caption", [rect((0, 0.5), pos=(65, 0), size=(130, 30)), text("You have", 18, MUTED, MIDDLE_LEFT)]),
+            obj("Count", [rect((1, 0.5), pos=(-35, 0), size=(70, 30)), text("0", 24, ACCENT)], oid="count"),
+        ]),
+        obj("Owned", [rect((0.5, 0), pos=(0, 100), size=(200, 56)), image(GO)], [label("OWNED", 26)], oid="owned", active=False),
+        obj("Locked", [rect((1, 1), pos=(-30, -30), size=(40, 40))], [padlock(rect(size=(40, 40)), hole=CARD)], oid="locked",
+            active=False),
+        price_button("CoinButton", "builtin:coin", "coinPrice", rect((0.5, 0), pos=(0, 126), size=(200, 56)), ACCENT),
+        price_button("DiamondButton", "builtin:diamond", "diamondPrice", rect((0.5, 0), pos=(0, 60), size=(200, 56)), "#3A8FD9"),
+        obj("Status", [rect((0.5, 0), pos=(0, 18), size=(w - 10, 20)), text("", 12, "#FFFFFF40")], oid="status"),
+    ])
+
+
+def balance_badge(name, sprite, oid, x, color):
+    return obj(name, [rect((1, 1), pos=(x, -44), size=(200, 52)), image(CARD)], [
+        icon("Icon", sprite, rect((0, 0.5), pos=(30, 0), size=(34, 34))),
+        obj("Amount", [rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), text("0", 28, color)], oid=oid),
+    ])
+
+
+def product_purchase():
+    ui = canvas("ProductPurchaseCanvas", [
+        obj("Backdrop", [FULL, image("#1D3B52", sprite="builtin:white")]),
+        obj("Band", [rect((0, 1), (1, 1), pos=(0, -60), size=(0, 120)), image(INK, sprite="builtin:white")]),
+        obj("Title", [rect((0.5, 1), pos=(0, -60), size=(600, 80)), text("Shop", 52)]),
+        button("Back", "< Back", [bind("shop", "StoreBackPressed", component="ProductSceneHandler")],
+               rect((0, 1), pos=(90, -60), size=(140, 56)), LINE, 24),
+        balance_badge("Coins", "builtin:coin", "shopCoins", -120, ACCENT),
+        balance_badge("Diamonds", "builtin:diamond", "shopDiamonds", -340, "#8FD3FF"),
+        obj("Products", [rect((0.5, 0.5), pos=(0, -40), size=(1200, PRODUCT_CELL[1]))], oid="productCells"),
+        first_visit("Spend coins and diamonds on fuel, repairs and bonuses.", rect((0.5, 0), pos=(0, 40), size=(720, 56))),
+    ])
+    return {"name": "ProductPurchase", "objects": [
+        event_system(), sounds(), music(), ui,
+        {"id": "shop", "name": "ProductShop", "components": [
+            {"type": "ProductsPurchaseHandler", "Products": [{"ProductId": i, "Icon": icon_name} for i, icon_name in SHOP_PRODUCTS],
+             "ProducUIParent": "productCells", "ProductUICell": "ProductCell"},
+            {"type": "ProductSceneHandler"},
+            {"type": "CoinsDiamondsDisplayCount", "CoinsCountDisplay": "shopCoins", "DiamondsCountDisplay": "shopDiamonds"},
+        ]},
+        {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
+    ]}
+
+
+def main_menu_shop_entry():
+    """The shop button and the diamond balance, next to the coins at the top right."""
+    return obj("ShopEntry", [FULL, {"type": "ProductShopButton"}], [
+        balance_badge("Diamonds", "builtin:diamond", "diamondsText", -350, "#8FD3FF"),
+        obj("Shop", [rect((1, 1), pos=(-540, -44), size=(160, 52)), image(ACCENT),
+                     {"type": "Button", "onClick": [bind("shopEntry", "ProductsPurchaseButtonPressed", component="ProductShopButton")]}], [
+            icon("Icon", "builtin:gift", rect((0, 0.5), pos=(28, 0), size=(32, 32)), INK),
+            obj("Label", [rect((0, 0), (1, 1), pos=(20, 0), size=(-44, 0)), text("Shop", 26, INK)]),
+        ]),
+    ], oid="shopEntry")
+
+
+def write_shop():
+    write(os.path.join(SCENES, "ProductPurchase.json"), product_purchase())
+    write(os.path.join(TEMPLATES, "ProductCell.json"), product_cell())
+
+
+# ---------------------------------------------------------------- paint shop
+
+PAINT_PRICE = 300
+
+
+def paint_slider(name, oid, y, color):
+    return obj(name, [rect((0, 1), pos=(190, y), size=(330, 48))], [
+        obj("Name", [rect((0, 0.5), pos=(30, 0), size=(60, 40)), text(name[0], 26, color)]),
+        obj("Bar", [rect((0, 0.5), pos=(195, 0), size=(260, 16)), image("#FFFFFF26", sprite="builtin:white"),
+                    {"type": "Slider", "minValue": 0, "maxValue": 1, "fillRect": f"{oid}Fill", "handleRect": f"{oid}Handle"}], [
+            obj("Fill", [FULL, image(color, sprite="builtin:white", raycastTarget=False)], oid=f"{oid}Fill"),
+            obj("Handle", [rect(size=(30, 30)), image(WHITE, sprite="builtin:circle", raycastTarget=False)], oid=f"{oid}Handle"),
+        ], oid=oid),
+    ])
+
+
+def paint_picker():
+    """Over the showroom card: the colour sliders, a swatch, buy and cancel. The bus behind shows the colour."""
+    card = obj("Card", [rect((0, 0.5), pos=(230, -10), size=(380, 420)), image(CARD)], [
+        obj("Title", [rect((0, 1), pos=(190, -50), size=(340, 56)), text("Paint", 40, WHITE)]),
+        obj("Swatch", [rect((1, 1), pos=(-54, -50), size=(52, 40)), image(WHITE)], oid="paintSwatch"),
+        paint_slider("Red", "redSlider", -120, "#E5484D"),
+        paint_slider("Green", "greenSlider", -180, "#46A758"),
+        paint_slider("Blue", "blueSlider", -240, "#3E8EDE"),
+        obj("Buy", [rect((0.5, 0), pos=(0, 136), size=(320, 66)), image(ACCENT),
+                    {"type": "Button", "onClick": [bind("paint", "BuyColor"), bind("sounds", "ButtonClick")]}], [
+            obj("Label", [rect((0, 0.5), pos=(100, 0), size=(160, 50)), text("Buy paint", 28, INK)]),
+            icon("Coin", "builtin:coin", rect((1, 0.5), pos=(-110, 0), size=(30, 30))),
+            obj("Price", [rect((1, 0.5), pos=(-50, 0), size=(80, 50)), text(str(PAINT_PRICE), 28, INK)], oid="paintPrice"),
+        ]),
+        button("Cancel", "Cancel", [bind("paint", "Back"), bind("sounds", "ButtonClick")], rect((0.5, 0), pos=(0, 56), size=(320, 60)),
+               LINE, 26),
+    ])
+    # The see-through blocker keeps taps off the showroom's own buttons while painting.
+    return obj("PaintPicker", [FULL], [obj("Blocker", [FULL, image("#00000000", sprite="builtin:white")]), card],
+               oid="colorPicker", active=False)
+
+
+def paint_controller():
+    return {"id": "paint", "name": "PaintShop", "components": [
+        {"type": "VehiclesColorController", "ColorPicker": "colorPicker", "VehicleSelectionMenu": ["vehicleCard", "prevBtn", "nextBtn"],
+         "redSlider": "redSlider", "greenSlider": "greenSlider", "blueSlider": "blueSlider", "colorPrice": PAINT_PRICE,
+         "ColorPriceText": "paintPrice", "ColorSwatch": "paintSwatch", "vehicleController": "vehicles"}]}
+
+
+def with_paint_shop(panel):
+    """The showroom with a paint button under an owned bus's card and the picker over it."""
+    card = next(c for c in panel["children"] if c["name"] == "Card")
+    card["id"] = "vehicleCard"
+    car_menu = next(c for c in card["children"] if c["name"] == "CarMenu")
+    car_menu["children"].append(
+        obj("Paint", [rect((0.5, 0), pos=(0, -80), size=(380, 60)), image(CARD), {"type": "Button", "onClick": [bind("paint", "BodyColor"),
+                                                                                                                 bind("sounds", "ButtonClick")]}], [
+            icon("Icon", "builtin:star", rect((0, 0.5), pos=(40, 0), size=(30, 30)), ACCENT),
+            obj("Label", [FULL, text("Paint this bus", 26)]),
+        ]))
+    # Under the not-enough-coins dialog, which the picker reuses.
+    panel["children"].insert(len(panel["children"]) - 1, paint_picker())
+    return panel
+
+
 def write(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -510,6 +735,8 @@ def main():
     write(os.path.join(TEMPLATES, "GameplayExitDialogue.json"),
           exit_dialogue("GameplayExitDialogue", "ExitButtonGameplayHandler", "Leave this trip?",
                         "You go back to the main menu; this trip pays nothing.", "Leave"))
+    write_reward_templates()
+    write_shop()
 
 
 if __name__ == "__main__":

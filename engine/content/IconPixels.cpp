@@ -97,6 +97,25 @@ void Coin(IconCanvas& c) {
         .Fill(Capsule({0.5f, 0.25f}, {0.5f, 0.75f}, 0.028f), kGroove);
 }
 
+// A cut gem: a flat table, a crown and the point below, with its facets.
+void Diamond(IconCanvas& c) {
+    c.Fill(Polygon({{0.08f, 0.62f}, {0.28f, 0.86f}, {0.72f, 0.86f}, {0.92f, 0.62f}, {0.5f, 0.08f}}))
+        .Fill(Capsule({0.1f, 0.62f}, {0.9f, 0.62f}, 0.018f), kGroove)
+        .Fill(Capsule({0.36f, 0.62f}, {0.5f, 0.12f}, 0.016f), kGroove)
+        .Fill(Capsule({0.64f, 0.62f}, {0.5f, 0.12f}, 0.016f), kGroove)
+        .Fill(Capsule({0.36f, 0.62f}, {0.44f, 0.84f}, 0.016f), kGroove)
+        .Fill(Capsule({0.64f, 0.62f}, {0.56f, 0.84f}, 0.016f), kGroove);
+}
+
+// A wrapped box with a bow.
+void Gift(IconCanvas& c) {
+    c.Fill(Box({0.5f, 0.36f}, {0.36f, 0.28f}, 0.03f))
+        .Fill(Box({0.5f, 0.68f}, {0.42f, 0.07f}, 0.03f))
+        .Fill(Box({0.5f, 0.42f}, {0.06f, 0.34f}), kGroove)
+        .Fill(Ring({0.38f, 0.83f}, 0.09f, 0.035f))
+        .Fill(Ring({0.62f, 0.83f}, 0.09f, 0.035f));
+}
+
 Shape StarShape(Vec2 centre, float outer, float inner) {
     std::vector<Vec2> corners;
     for (int i = 0; i < 10; ++i) {
@@ -191,6 +210,8 @@ const std::pair<std::string_view, Painter>* Find(std::string_view name) {
         {"builtin:door", Door},
         {"builtin:coin", Coin},
         {"builtin:star", Star},
+        {"builtin:diamond", Diamond},
+        {"builtin:gift", Gift},
         {"builtin:pause", Pause},
         {"builtin:steering-wheel", SteeringWheel},
         {"builtin:pedal-accelerator", [](IconCanvas& c) { Pedal(c, {0.2f, 0.45f}, 7); }},

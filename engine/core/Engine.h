@@ -14,6 +14,7 @@
 #include "core/Random.h"
 #include "core/SceneManager.h"
 #include "core/TypeRegistry.h"
+#include "core/WallClock.h"
 #include "core/World.h"
 #include "store/PreferenceStore.h"
 
@@ -45,6 +46,10 @@ public:
     const EngineConfig& config() const { return config_; }
     Log& log() { return log_; }
     GameClock& clock() { return clock_; }
+    // Calendar time, for what follows the player's real days; the system's
+    // clock unless replaced (tests).
+    const WallClock& wallClock() const { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
     Random& random() { return random_; }
     TypeRegistry& types() { return types_; }
     AssetDatabase& assets() { return assets_; }
@@ -82,6 +87,7 @@ private:
     EngineConfig config_;
     Log log_;
     GameClock clock_;
+    std::unique_ptr<WallClock> wallClock_ = std::make_unique<SystemWallClock>();
     Random random_;
     TypeRegistry types_;
     AssetDatabase assets_;

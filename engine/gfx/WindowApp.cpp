@@ -31,7 +31,10 @@ bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
         input_ = std::make_unique<InputRouter>();
     }
     // The on-screen key caps show the player's own bindings.
-    for (const KeyBinding& b : input_->bindings().bindings) InputAxes::Of(engine).SetKeys(b.action, b.keys);
+    for (const KeyBinding& b : input_->bindings().bindings) {
+        InputAxes::Of(engine).SetKeys(b.action, b.keys);
+        InputAxes::Of(engine).SetPadButtons(b.action, b.gamepad);
+    }
     if (!window_->Open(options.window)) return Fail(engine, window_->lastError());
     renderer_ = std::make_unique<Renderer>();
     std::string error;

@@ -69,6 +69,16 @@ const std::vector<std::string>& InputAxes::KeysFor(std::string_view action) cons
     return it == keys_.end() ? kNone : it->second;
 }
 
+void InputAxes::SetPadButtons(std::string_view action, std::vector<std::string> buttons) {
+    padButtons_[std::string(action)] = std::move(buttons);
+}
+
+const std::vector<std::string>& InputAxes::PadButtonsFor(std::string_view action) const {
+    static const std::vector<std::string> kNone;
+    auto it = padButtons_.find(action);
+    return it == padButtons_.end() ? kNone : it->second;
+}
+
 void InputAxes::LateFrame(float) {
     for (auto& [name, b] : buttons_) b.pressed = b.released = false;
 }

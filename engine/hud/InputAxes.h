@@ -40,6 +40,13 @@ public:
     // bindings. Empty for an action nobody named.
     void SetKeys(std::string_view action, std::vector<std::string> keys);
     const std::vector<std::string>& KeysFor(std::string_view action) const;
+    // The same for the gamepad buttons ("a", "x", "leftshoulder").
+    void SetPadButtons(std::string_view action, std::vector<std::string> buttons);
+    const std::vector<std::string>& PadButtonsFor(std::string_view action) const;
+
+    // What the player last used, so hints can speak of keys, pad or taps.
+    void NoteSource(InputSource source) { lastSource_ = source; }
+    InputSource lastSource() const { return lastSource_; }
 
     void LateFrame(float dt) override;
 
@@ -52,6 +59,8 @@ private:
     std::map<std::string, std::array<float, 3>, std::less<>> axes_;
     std::map<std::string, Button, std::less<>> buttons_;
     std::map<std::string, std::vector<std::string>, std::less<>> keys_;
+    std::map<std::string, std::vector<std::string>, std::less<>> padButtons_;
+    InputSource lastSource_ = InputSource::Keyboard;
 };
 
 }  // namespace busline

@@ -26,6 +26,7 @@ float DeadZone(float v) { return std::abs(v) < InputRouter::kStickDeadZone ? 0.0
 InputRouter::InputRouter(KeyBindings bindings) : bindings_(std::move(bindings)) {}
 
 void InputRouter::Key(Engine& engine, std::string_view key, bool down) {
+    InputAxes::Of(engine).NoteSource(InputSource::Keyboard);
     if (down) {
         heldKeys_.insert(Lower(key));
     } else {
@@ -35,6 +36,7 @@ void InputRouter::Key(Engine& engine, std::string_view key, bool down) {
 }
 
 void InputRouter::GamepadButton(Engine& engine, std::string_view button, bool down) {
+    InputAxes::Of(engine).NoteSource(InputSource::Gamepad);
     if (down) {
         heldButtons_.insert(Lower(button));
     } else {
@@ -45,6 +47,7 @@ void InputRouter::GamepadButton(Engine& engine, std::string_view button, bool do
 
 void InputRouter::GamepadStick(Engine& engine, Vec2 stick) {
     InputAxes& axes = InputAxes::Of(engine);
+    if (DeadZone(stick.x) != 0.0f || DeadZone(stick.y) != 0.0f) axes.NoteSource(InputSource::Gamepad);
     axes.SetAxis("Horizontal", DeadZone(stick.x), InputSource::Gamepad);
     axes.SetAxis("Vertical", DeadZone(stick.y), InputSource::Gamepad);
     if (!hasAccelerometer_) axes.SetAxis("Tilt", DeadZone(stick.x), InputSource::Gamepad);
@@ -65,6 +68,7 @@ void InputRouter::Accelerometer(Engine& engine, Vec3 a) {
 }
 
 void InputRouter::Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize) {
+    if (phase == PointerPhase::Down) InputAxes::Of(engine).NoteSource(InputSource::Mouse);
     auto* events = engine.world().FindObjectOfType<EventSystem>();
     if (!events || !events->enabled()) return;
     events->screenSize = screenSize;

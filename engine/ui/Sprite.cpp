@@ -52,6 +52,8 @@ constexpr BuiltinSprite kBuiltins[] = {
     {"builtin:dropoff"},
     {"builtin:clock"},
     {"builtin:stick-base", SpriteShape::Circle},
+    {"builtin:diamond"},
+    {"builtin:gift"},
 };
 const BuiltinSprite* FindBuiltin(std::string_view name) {
     for (const auto& b : kBuiltins) {

@@ -13,6 +13,7 @@
 #include "frame/Progress.h"
 #include "frame/SceneNames.h"
 #include "frame/VELMApplication.h"
+#include "frame/VehiclePaint.h"
 #include "gameplay/DriverDoorSource.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/StopHandler.h"
@@ -160,6 +161,7 @@ void GameplayController::initVehicles() {
                               : world().engine().scenes().Instantiate(bus);
     currentVehicle = vehicle;
     if (!vehicle) return;
+    VehiclePaint::ApplyStored(*vehicle, selectedVehicle);
     if (MainCam)
         if (auto* camera = MainCam->GetComponent<ChaseCamera>()) camera->SetTarget(vehicle->GetComponent<CarController>());
     // The player's keys, pad and on-screen pedals drive this bus once seated.

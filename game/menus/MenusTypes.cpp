@@ -19,6 +19,7 @@
 #include "menus/TurntableDragArea.h"
 #include "menus/VehicleLockController.h"
 #include "menus/VehicleSpecifications.h"
+#include "menus/VehiclesColorController.h"
 #include "menus/VehiclesController.h"
 #include "menus/WatchVideoGetCoins.h"
 
@@ -40,6 +41,7 @@ void RegisterMenusTypes(TypeRegistry& types) {
     types.Add<VehicleSpecifications>("VehicleSpecifications");
     types.Add<RG_RotateAround>("RG_RotateAround");
     types.Add<TurntableDragArea>("TurntableDragArea");
+    types.Add<VehiclesColorController>("VehiclesColorController");
     // Level and route selection.
     types.Add<LevelSelectionButton>("LevelSelectionButton");
     types.Add<LevelSelection>("LevelSelection");

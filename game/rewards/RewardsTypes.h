@@ -1,0 +1,9 @@
+#pragma once
+
+namespace busline {
+
+class TypeRegistry;
+
+void RegisterRewardsTypes(TypeRegistry& types);
+
+}  // namespace busline
