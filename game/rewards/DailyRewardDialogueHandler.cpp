@@ -71,7 +71,9 @@ void DailyRewardDialogueHandler::RefreshClaim() {
     const bool waiting = CurrentDailyRewardToShowIndex == -1;
     Show(NoClaim, waiting);
     Show(Claim, !waiting);
-    if (waiting) UpdateTime();
+    if (!waiting) return;
+    UpdateTime();
+    if (TimeDisplay) log.Info("daily reward: the next one in " + TimeDisplay->text);
 }
 
 void DailyRewardDialogueHandler::LateUpdate() {

@@ -66,7 +66,8 @@ TEST_F(DailyRewardDialogTest, EachKindOfRewardGoesToItsStoreKey) {
     }
 }
 
-TEST_F(DailyRewardDialogTest, WithinTheIntervalNoDialogOpens) {
+TEST_F(DailyRewardDialogTest, UnlessAlwaysShownNoDialogOpensWithinTheInterval) {
+    VELMGameplaySettings::Instance().AlwaysShowDailyRewardOnStart = false;
     ClaimedAt(kMarch1 - 2 * kHour, 1);
     Open("MainMenu");
     EXPECT_EQ(Dialog(), nullptr);
