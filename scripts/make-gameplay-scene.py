@@ -496,18 +496,18 @@ TUTORIAL_STEPS = [
 
 def tutorial_hint(i, keys, pad, touch):
     return {"id": f"tutorialStep{i}", "name": f"Step {i + 1}", "active": False,
-            "components": [rect((0.5, 1), (0.5, 1), (0, -150), (820, 64)), panel_image("#0E1621E6"),
+            "components": [rect((0.5, 1), (0.5, 1), (0, -156), (700, 76)), panel_image("#0E1621E6"),
                            {"type": "TutorialHint", "label": f"tutorialText{i}", "Keys": keys, "Pad": pad, "Touch": touch}],
             "children": [icon("Icon", "builtin:star", anchor=(0, 0.5), pos=(34, 0), size=30, color="#FFD23F"),
                          {"id": f"tutorialText{i}", "name": "Text",
-                          "components": [rect((0, 0), (1, 1), (24, 0), (-70, 0)), text(touch, 24)]}]}
+                          "components": [rect((0, 0), (1, 1), (24, 0), (-70, 0)), text(touch, 22)]}]}
 
 
 def tutorial():
     """Hints over the driving screen, one per step, and a skip button."""
     full = rect((0, 0), (1, 1), size=(0, 0))
     steps = [tutorial_hint(i, keys, pad, touch) for i, (_, keys, pad, touch) in enumerate(TUTORIAL_STEPS)]
-    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (520, -150), (160, 52)), panel_image("#34495E"),
+    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (460, -150), (160, 52)), panel_image("#34495E"),
                                            button("tutorial", "SkipTutorial"), CLICK_SOUND],
             "children": [{"name": "Label", "components": [full, text("Skip tutorial", 20)]}]}
     return {"id": "tutorial", "name": "Tutorial",

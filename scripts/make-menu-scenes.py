@@ -603,7 +603,7 @@ def product_cell():
             obj("Count", [rect((1, 0.5), pos=(-35, 0), size=(70, 30)), text("0", 24, ACCENT)], oid="count"),
         ]),
         obj("Owned", [rect((0.5, 0), pos=(0, 100), size=(200, 56)), image(GO)], [label("OWNED", 26)], oid="owned", active=False),
-        obj("Locked", [rect((1, 1), pos=(-30, -30), size=(40, 40))], [padlock(rect(size=(40, 40)), hole=CARD)], oid="locked",
+        obj("Locked", [rect((0.5, 1), pos=(52, -140), size=(36, 36))], [padlock(rect(size=(36, 36)), hole=CARD)], oid="locked",
             active=False),
         price_button("CoinButton", "builtin:coin", "coinPrice", rect((0.5, 0), pos=(0, 126), size=(200, 56)), ACCENT),
         price_button("DiamondButton", "builtin:diamond", "diamondPrice", rect((0.5, 0), pos=(0, 60), size=(200, 56)), "#3A8FD9"),

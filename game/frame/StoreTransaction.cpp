@@ -5,9 +5,7 @@
 namespace busline {
 
 bool StoreTransaction::Run(const std::function<void()>& change) {
-    // Until the store offers transactions the writes go one by one.
-    change();
-    return true;
+    return Engine::Current().prefs().Update([&](PreferenceStore&) { change(); });
 }
 
 }  // namespace busline

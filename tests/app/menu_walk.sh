@@ -21,4 +21,7 @@ grep -q 'tutorial: done' "$work/first.log"
 "$bin" --headless --fast --data-dir "$data" --seconds 3 --log "$work/second.log" 2> "$work/second.err"
 grep -q 'daily reward: the next one in 2[34]:[0-5][0-9]:[0-5][0-9]' "$work/second.log"
 ! grep -q 'Show Daily Reward On Day' "$work/second.log"
+here=$(dirname "$0")
+"$here/check_log.sh" "$work/first.log"
+"$here/check_log.sh" "$work/second.log"
 echo "menus walked, reward claimed once, countdown on the second start"
