@@ -78,7 +78,7 @@ void VehiclesColorController::PurchaseColor() {
     const Color paint{ValueOf(redSlider), ValueOf(greenSlider), ValueOf(blueSlider), 1.0f};
     // The price and the colour are saved together or not at all.
     const bool saved = StoreTransaction::Run([&] {
-        Progress::SetTotalCoins(Progress::TotalCoins() - colorPrice);
+        Progress::SetTotalCoins(Progress::SaturatingAdd(Progress::TotalCoins(), -colorPrice));
         VehiclePaint::Store(vehicle, paint);
     });
     if (!saved)

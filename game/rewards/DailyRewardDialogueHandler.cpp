@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "core/WallClock.h"
 #include "frame/Progress.h"
+#include "frame/StoreTransaction.h"
 #include "frame/VELMGameplaySettings.h"
 #include "rewards/DailyRewardSchedule.h"
 #include "rewards/DailyRewardUI.h"
@@ -108,11 +109,16 @@ void DailyRewardDialogueHandler::ClaimDailyReward() {
         RefreshClaim();
         return;
     }
-    Progress::SetLastSavedTime(WallClock::Format(now));
-    const int next = NextDay() + 1;
-    Progress::SetNextDailyRewardToShowIndex(next >= static_cast<int>(Rewards.size()) ? 0 : next);
-    Progress::SetDailyRewardToShowNow(-1);
-    Rewards[static_cast<std::size_t>(day)].GiveReward();
+    // The claim time, the next day and the reward are saved together, so a
+    // crash can neither lose today's reward nor let it be claimed again.
+    const bool saved = StoreTransaction::Run([&] {
+        Progress::SetLastSavedTime(WallClock::Format(now));
+        const int next = NextDay() + 1;
+        Progress::SetNextDailyRewardToShowIndex(next >= static_cast<int>(Rewards.size()) ? 0 : next);
+        Progress::SetDailyRewardToShowNow(-1);
+        Rewards[static_cast<std::size_t>(day)].GiveReward();
+    });
+    if (!saved) engine.log().Error("daily reward: the claim could not be saved; it lasts for this run only");
     Close();
 }
 

@@ -44,9 +44,9 @@ bool TryPurchase(ProductInfo& product, Currency currency) {
         const int count = held + product.AmmountToAddWhenPurchased;
         Progress::SetProductCount(product.ProductId, count);
         if (coins) {
-            Progress::SetTotalCoins(Progress::TotalCoins() - price);
+            Progress::SetTotalCoins(Progress::SaturatingAdd(Progress::TotalCoins(), -price));
         } else {
-            Progress::SetTotalDiamonds(Progress::TotalDiamonds() - price);
+            Progress::SetTotalDiamonds(Progress::SaturatingAdd(Progress::TotalDiamonds(), -price));
         }
         paid = true;
     });

@@ -1,7 +1,5 @@
 #include "rewards/RewardGrant.h"
 
-#include <climits>
-
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "frame/VELMGameplaySettings.h"
@@ -11,20 +9,13 @@ namespace {
 const std::string kReceived = "Congratulations You Have Recieved ";
 }
 
-int RewardGrant::SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
 std::string RewardGrant::Coins(int amount) {
-    Progress::SetTotalCoins(SaturatingAdd(Progress::TotalCoins(), amount));
+    Progress::AddTotalCoins(amount);
     return kReceived + std::to_string(amount) + " Coins";
 }
 
 std::string RewardGrant::Diamonds(int amount) {
-    Progress::SetTotalDiamonds(SaturatingAdd(Progress::TotalDiamonds(), amount));
+    Progress::AddTotalDiamonds(amount);
     return kReceived + std::to_string(amount) + " Diamonds";
 }
 

@@ -14,9 +14,6 @@ public:
     // One grant of product `id` of the settings' list. An id the list does not
     // have gives nothing (an error line) and an empty message.
     static std::string Product(int id);
-
-    // a + b, held at the int range instead of wrapping.
-    static int SaturatingAdd(int a, int b);
 };
 
 }  // namespace busline

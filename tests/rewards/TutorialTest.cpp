@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RewardsFixture.h"
+#include "hud/InputAxes.h"
+#include "rewards/TutorialEvents.h"
+#include "rewards/TutorialHint.h"
+#include "rewards/TutorialManager.h"
+
+namespace busline::test {
+namespace {
+
+// A tutorial of four steps built in code, its hints as plain objects.
+class TutorialTest : public RewardsTest {
+protected:
+    TutorialManager& MakeTutorial(int steps = 4) {
+        GameObject& root = e().world().Create("Tutorial");
+        ui = &e().world().Create("TutorialUI");
+        auto& tutorial = root.AddComponent<TutorialManager>();
+        tutorial.TutorialUIParent = ui;
+        for (int i = 0; i < steps; ++i) {
+            GameObject& hint = e().world().Create("Hint " + std::to_string(i));
+            hint.transform().SetParent(&ui->transform());
+            hints.push_back(&hint);
+            tutorial.Tutorial.push_back(TutorialHelp{.HelpGO = &hint, .Delay = 0.5f});
+        }
+        Step();
+        return tutorial;
+    }
+    // Which hints show, as a string of 0s and 1s.
+    std::string Shown() {
+        std::string shown;
+        for (GameObject* hint : hints) shown += hint->activeSelf() ? '1' : '0';
+        return shown;
+    }
+    void Wait(float seconds) { Step(static_cast<int>(seconds * 60.0f) + 1); }
+
+    GameObject* ui = nullptr;
+    std::vector<GameObject*> hints;
+};
+
+TEST_F(TutorialTest, StepsCompleteInOrderAndReportsOutOfOrderAreIgnored) {
+    TutorialManager& tutorial = MakeTutorial();
+    EXPECT_EQ(Shown(), "0000") << "each hint waits for its delay";
+    Wait(0.5f);
+    EXPECT_EQ(Shown(), "1000");
+
+    struct Report {
+        int step;
+        int activeAfter;
+        const char* shownAfterDelay;
+    };
+    const Report reports[] = {
+        {2, 0, "1000"},  // ahead of time: ignored
+        {1, 0, "1000"},
+        {0, 1, "0100"},
+        {0, 1, "0100"},  // again: ignored
+        {1, 2, "0010"},
+    };
+    for (const Report& r : reports) {
+        tutorial.TutorialHelpDidCompleted(r.step);
+        Wait(0.5f);
+        EXPECT_EQ(tutorial.CurrentHelpToShowShownIndex, r.activeAfter) << "after a report of step " << r.step;
+        EXPECT_EQ(Shown(), r.shownAfterDelay) << "after a report of step " << r.step;
+    }
+    EXPECT_FALSE(tutorial.finished());
+}
+
+TEST_F(TutorialTest, TheLastStepEndsItFromAnyStepAndOnlyOncePerInstall) {
+    TutorialManager& tutorial = MakeTutorial();
+    Wait(0.5f);
+    tutorial.TutorialHelpDidCompleted(3);
+    Step();
+    EXPECT_TRUE(ui->destroyPending() || e().world().Find("TutorialUI") == nullptr);
+    EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
+
+    // The next time the first level starts, there is no tutorial.
+    hints.clear();
+    TutorialManager& again = MakeTutorial();
+    EXPECT_TRUE(again.finished());
+    Wait(0.5f);
+    EXPECT_EQ(e().world().Find("TutorialUI"), nullptr);
+}
+
+TEST_F(TutorialTest, SkippingEndsItForGoodAndLaterLevelsHaveNone) {
+    TutorialManager& tutorial = MakeTutorial();
+    tutorial.SkipTutorial();
+    EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
+
+    Restart();
+    hints.clear();
+    prefs().SetInt("SelectedLevel", 3);
+    EXPECT_TRUE(MakeTutorial().finished());
+}
+
+TEST_F(TutorialTest, HintsNameTheKeysPadButtonsOrTapsThePlayerUses) {
+    auto& axes = InputAxes::Of(e());
+    axes.SetKeys("Door", {"E"});
+    axes.SetPadButtons("Door", {"x"});
+    auto& hint = e().world().Create("Hint").AddComponent<TutorialHint>();
+    hint.Keys = "Press {Door} to open the door";
+    hint.Pad = "Press {Door} to open the door";
+    hint.Touch = "Tap the door button to open the door";
+    EXPECT_EQ(hint.Wording(InputSource::Keyboard), "Press E to open the door");
+    EXPECT_EQ(hint.Wording(InputSource::Gamepad), "Press X to open the door");
+    EXPECT_EQ(hint.Wording(InputSource::Mouse), "Tap the door button to open the door");
+    // An action nobody bound shows its name rather than nothing.
+    hint.Keys = "Press {Horn}";
+    EXPECT_EQ(hint.Wording(InputSource::Keyboard), "Press Horn");
+    EXPECT_EQ(TutorialHint::PadButtonName("leftshoulder"), "LB");
+}
+
+TEST_F(TutorialTest, TheFirstLevelsTutorialFollowsTheTripAndNotTheOrderOfReports) {
+    Open("Gameplay");
+    auto* tutorial = e().world().FindObjectOfType<TutorialManager>();
+    ASSERT_TRUE(tutorial);
+    Wait(0.5f);
+    EXPECT_EQ(TextAt("Tutorial/TutorialUI/Step 1/Text").rfind("Walk to the bus door", 0), 0u);
+    // Nothing of the trip has happened: the watcher reports nothing.
+    Wait(2.0f);
+    EXPECT_EQ(tutorial->CurrentHelpToShowShownIndex, 0);
+    auto* events = e().world().FindObjectOfType<TutorialEvents>();
+    ASSERT_TRUE(events);
+    EXPECT_FALSE(events->Happened("Seated"));
+    EXPECT_FALSE(events->Happened("DroppedOff"));
+    ASSERT_TRUE(Press("Tutorial/TutorialUI/Skip"));
+    Step();
+    EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
+    EXPECT_EQ(Errors(), "");
+}
+
+}  // namespace
+}  // namespace busline::test
