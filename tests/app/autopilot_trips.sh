@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The autopilot plays whole trips headless from a fresh data folder: the
 # boarding lines come in order, the wallet holds the levels' rewards, the
-# level advanced, and the same seed gives the same run.
+# level advanced, and the same seed gives the same run. The coins are the
+# levels' rewards and what the gift cards after each trip drew with that seed.
 set -euo pipefail
 bin=$1
 work=$2
 levels=${3:-2}
-expect=${4:-"trips 2, coins 450, level 2"}
+expect=${4:-"trips 2, coins 750, level 2"}
 rm -rf "$work"
 mkdir -p "$work"
 
