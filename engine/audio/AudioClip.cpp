@@ -15,7 +15,7 @@ struct BuiltinClip {
     float length;
 };
 // Lengths the synthesisers produce; loops (engine, indicator, rain, music) repeat these.
-constexpr std::array<BuiltinClip, 8> kBuiltins{{
+constexpr std::array<BuiltinClip, 9> kBuiltins{{
     {"builtin:click", 0.05f},
     {"builtin:coin", 0.4f},
     {"builtin:engine", 2.0f},
@@ -24,6 +24,7 @@ constexpr std::array<BuiltinClip, 8> kBuiltins{{
     {"builtin:rain", 4.0f},
     {"builtin:music", 64.0f},
     {"builtin:thunder", 6.0f},
+    {"builtin:horn", 0.5f},
 }};
 
 std::uint32_t ReadU32(const char* p) {

@@ -54,6 +54,7 @@ void MinimapRenderer::Draw(UiDrawing& out, const Minimap& map, const MinimapGeom
     out.DrawTriangles(scratch_, Faded(kGround, alpha), mask);
     roads_.Sync(geometry);
     DrawRoads(out, map, rect, mask, alpha, scale);
+    DrawRoute(out, map, rect, mask, alpha);
     if (map.circular) out.DrawSprite("builtin:ring", window, Faded(kRim, alpha));
     DrawCompass(out, map, rect, alpha, scale);
     DrawMarkers(out, map, rect, alpha, scale);
@@ -78,6 +79,25 @@ void MinimapRenderer::DrawRoads(UiDrawing& out, const Minimap& map, const Rect& 
     roads_.Emit(frame, reach, 0.0f, scratch_);
     toScreen();
     out.DrawTriangles(scratch_, Faded(kRoad, alpha), mask);
+}
+
+void MinimapRenderer::DrawRoute(UiDrawing& out, const Minimap& map, const Rect& rect, const UiMask& mask, float alpha) {
+    if (map.route.size() < 2) return;
+    const MinimapFrame frame = map.frame();
+    const float half = map.routeWidth * 0.5f;
+    scratch_.clear();
+    for (std::size_t i = 1; i < map.route.size(); ++i) {
+        const Vec2 a = map.route[i - 1], b = map.route[i];
+        const Vec2 d = b - a;
+        const float length = glm::length(d);
+        if (length < 1e-3f) continue;
+        // Each piece reaches half a width past its ends, so the bends close.
+        const Vec2 along = d / length * half;
+        const Vec2 side{-along.y, along.x};
+        const Vec2 p0 = a - along + side, p1 = a - along - side, p2 = b + along - side, p3 = b + along + side;
+        for (Vec2 p : {p0, p1, p2, p0, p2, p3}) scratch_.push_back(ToScreen(rect, frame.ToMap(p)));
+    }
+    out.DrawTriangles(scratch_, Faded(map.routeColor, alpha * 0.85f), mask);
 }
 
 void MinimapRenderer::DrawMarkers(UiDrawing& out, const Minimap& map, const Rect& rect, float alpha, float scale) {

@@ -33,6 +33,7 @@ public:
 
 private:
     void DrawRoads(UiDrawing& out, const Minimap& map, const Rect& rect, const UiMask& mask, float alpha, float scale);
+    void DrawRoute(UiDrawing& out, const Minimap& map, const Rect& rect, const UiMask& mask, float alpha);
     void DrawMarkers(UiDrawing& out, const Minimap& map, const Rect& rect, float alpha, float scale);
     void DrawCompass(UiDrawing& out, const Minimap& map, const Rect& rect, float alpha, float scale);
 

@@ -14,7 +14,9 @@ void Minimap::Describe(TypeBuilder<Minimap>& t) {
         .Field("worldRadius", &Minimap::worldRadius)
         .Field("zoom", &Minimap::zoom)
         .Field("rotateWithTarget", &Minimap::rotateWithTarget)
-        .Field("circular", &Minimap::circular);
+        .Field("circular", &Minimap::circular)
+        .Field("routeColor", &Minimap::routeColor)
+        .Field("routeWidth", &Minimap::routeWidth);
 }
 
 // Markers enabled before this map existed register now.

@@ -46,6 +46,10 @@ public:
     float zoom = 1.0f;           // above 1 shows less ground, larger
     bool rotateWithTarget = true;
     bool circular = true;
+    // The way to go, as ground points (x, z in metres), drawn over the roads.
+    std::vector<Vec2> route;
+    Color routeColor{0.25f, 0.66f, 0.96f, 1.0f};
+    float routeWidth = 5.0f;  // metres
 
     static void Describe(TypeBuilder<Minimap>& t);
 

@@ -274,12 +274,26 @@ void Thunder(std::vector<float>& s) {
     Normalize(s, 0.8f);
 }
 
+void HornTone(std::vector<float>& s) {
+    // Two reeds a third apart, rich in harmonics; whole cycles over the clip so it loops.
+    const float loop = static_cast<float>(s.size()) / kRate;
+    auto fit = [loop](float hz) { return std::max(1.0f, std::round(hz * loop)) / loop; };
+    const float low = fit(330.0f), high = fit(415.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Time(i);
+        float v = 0.0f;
+        for (int h = 1; h <= 4; ++h) v += (Sine(low * h, t) + Sine(high * h, t)) / static_cast<float>(h);
+        s[i] = v;
+    }
+    Normalize(s, 0.6f);
+}
+
 using Maker = void (*)(std::vector<float>&);
 struct Generator {
     std::string_view name;
     Maker make;
 };
-constexpr std::array<Generator, 8> kGenerators{{
+constexpr std::array<Generator, 9> kGenerators{{
     {"click", Click},
     {"coin", Coin},
     {"engine", EngineHum},
@@ -288,6 +302,7 @@ constexpr std::array<Generator, 8> kGenerators{{
     {"rain", Rain},
     {"music", Music},
     {"thunder", Thunder},
+    {"horn", HornTone},
 }};
 constexpr std::array<std::string_view, kGenerators.size()> kNames = [] {
     std::array<std::string_view, kGenerators.size()> names{};

@@ -6,6 +6,7 @@
 #include "vehicle/EngineSound.h"
 #include "vehicle/EnterExitVehicle.h"
 #include "vehicle/GearButton.h"
+#include "vehicle/Horn.h"
 #include "vehicle/IndicatorSound.h"
 #include "vehicle/VehicleCameraSettings.h"
 
@@ -20,6 +21,7 @@ void RegisterVehicleTypes(TypeRegistry& types) {
     types.Add<DrivingControls>("DrivingControls");
     types.Add<EngineSound>("EngineSound");
     types.Add<IndicatorSound>("IndicatorSound");
+    types.Add<Horn>("Horn");
 }
 
 }  // namespace busline

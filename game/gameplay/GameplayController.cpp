@@ -246,6 +246,7 @@ void GameplayController::initLevels() {
     for (auto* handler : {HandlerOn(level->passengersPickController), HandlerOn(level->passengersDropController)})
         if (handler) handler->SetPassengers(characters.get());
     Show(level->DropPoint, false);
+    if (level->PickLocation_Map) level->PickLocation_Map->gameObject().SetActive(true);
     if (level->DropLocation_Map) level->DropLocation_Map->gameObject().SetActive(false);
 }
 

@@ -7,12 +7,16 @@
 #include "gameplay/GameplayScreensHandler.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/MapController.h"
+#include "gameplay/RouteGuide.h"
+#include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
 
 namespace busline {
 
 void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<Timer>("Timer");
+    types.Add<Speedometer>("Speedometer");
+    types.Add<RouteGuide>("RouteGuide");
     types.Add<InfoDisplay>("InfoDisplay");
     types.Add<CoinsDiamondsDisplayCount>("CoinsDiamondsDisplayCount");
     types.Add<BlackOutController>("BlackOutController");

@@ -98,7 +98,7 @@ void PassengersDropHandler::GameComplete() {
     if (passengers) world().Destroy(passengers->gameObject());
     if (gpController) {
         if (LevelInfo* level = CurrentLevel(*gpController)) {
-            if (level->DropLocation_Map) world().Destroy(level->DropLocation_Map->gameObject());
+            if (level->DropLocation_Map) level->DropLocation_Map->gameObject().SetActive(false);
             // Back to pick-up pending, so the level can be played again in this scene.
             level->isPassengerPicked = true;
             level->isPassengerDropped = false;

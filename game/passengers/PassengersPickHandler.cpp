@@ -145,7 +145,8 @@ void PassengersPickHandler::SeatEveryone() {
 
 void PassengersPickHandler::RevealDropOff() {
     LevelInfo& level = *CurrentLevel(*gpController);
-    if (level.PickLocation_Map) world().Destroy(level.PickLocation_Map->gameObject());
+    // Hidden, not destroyed: the level comes round again after the last one.
+    if (level.PickLocation_Map) level.PickLocation_Map->gameObject().SetActive(false);
     if (level.DropLocation_Map) level.DropLocation_Map->gameObject().SetActive(true);
     if (level.DropPoint) level.DropPoint->SetActive(true);
 }

@@ -7,6 +7,8 @@
 #include "gameplay/CoinsDiamondsDisplayCount.h"
 #include "gameplay/GameplayTypes.h"
 #include "gameplay/InfoDisplay.h"
+#include "gameplay/RouteGuide.h"
+#include "gameplay/Speedometer.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -103,6 +105,27 @@ TEST(BlackOutController, HidesItsOwnObject) {
     auto& overlay = engine.world().Create("blackout");
     overlay.AddComponent<BlackOutController>().HideBlackOUT();
     EXPECT_FALSE(overlay.activeSelf());
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(TripReadouts, DistanceReadsInMetresBelowAKilometreAndGearAsTheBoxHasIt) {
+    const std::pair<float, const char*> distances[] = {
+        {0.0f, "0 m"}, {4.0f, "0 m"}, {846.0f, "850 m"}, {994.0f, "990 m"}, {996.0f, "1.0 Km"},
+        {1234.0f, "1.2 Km"}, {15049.0f, "15.0 Km"}, {-3.0f, "0 m"},
+    };
+    for (auto [metres, text] : distances) EXPECT_EQ(RouteGuide::FormatDistance(metres), text) << metres;
+    struct Gear {
+        int gear;
+        bool running;
+        const char* label;
+    };
+    for (const Gear g : {Gear{1, true, "D1"}, Gear{4, true, "D4"}, Gear{0, true, "N"}, Gear{-1, true, "R"}, Gear{3, false, "-"}})
+        EXPECT_EQ(Speedometer::GearLabel(g.gear, g.running), g.label) << g.gear;
 }
 
 }  // namespace

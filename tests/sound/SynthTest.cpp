@@ -11,11 +11,11 @@
 namespace busline::test {
 namespace {
 
-bool IsLoop(std::string_view g) { return g == "engine" || g == "indicator" || g == "rain" || g == "music"; }
+bool IsLoop(std::string_view g) { return g == "engine" || g == "indicator" || g == "rain" || g == "music" || g == "horn"; }
 
 TEST(SoundSynth, EveryBuiltinClipRendersAtItsLengthAudibleInRangeAndRepeatable) {
     Engine engine({.assetsDir = std::filesystem::temp_directory_path(), .echoLog = false});
-    ASSERT_EQ(SoundSynth::Generators().size(), 8u);
+    ASSERT_EQ(SoundSynth::Generators().size(), 9u);
     for (std::string_view g : SoundSynth::Generators()) {
         SCOPED_TRACE(std::string(g));
         const auto clip = AudioClip::LoadAsset(engine.assets(), "builtin:" + std::string(g));

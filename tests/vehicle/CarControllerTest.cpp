@@ -10,6 +10,9 @@
 #include "vehicle/ChaseCamera.h"
 #include "vehicle/DrivingControls.h"
 #include "vehicle/EnterExitVehicle.h"
+#include "vehicle/Horn.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
 #include "hud/InputAxes.h"
 #include "vehicle/VehicleTypes.h"
 
@@ -147,6 +150,43 @@ TEST(VehicleModelAsset, BrokenModelFilesNameTheFileAndField) {
     for (const char* name : {"CityBus", "Coach", "Minibus"}) {
         EXPECT_NO_THROW(VehicleModelAsset::LoadAsset(engine.assets(), name)) << name;
     }
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(Horn, SoundsWhileItsKeyOrButtonIsHeldAndOnlyWithTheDriverIn) {
+    Engine engine{{.echoLog = false}};
+    GameObject& bus = engine.world().Create("Bus");
+    auto& seat = bus.AddComponent<EnterExitVehicle>();
+    auto& source = bus.AddComponent<AudioSource>();
+    source.clip = AssetRef<AudioClip>{"builtin:horn", AudioClip::LoadAsset(engine.assets(), "builtin:horn")};
+    source.playOnAwake = false;
+    auto& horn = bus.AddComponent<Horn>();
+    horn.seat = &seat;
+    auto& input = InputAxes::Of(engine);
+    auto frame = [&] { engine.Tick(1.0f / 60.0f); };
+    frame();
+
+    input.SetButton("Horn", true);
+    frame();
+    EXPECT_FALSE(source.isPlaying()) << "nobody in the seat";
+    seat.playerInside = true;
+    frame();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_TRUE(source.loop);
+    input.SetButton("Horn", false);
+    frame();
+    EXPECT_FALSE(source.isPlaying());
+    horn.HornDown();
+    frame();
+    EXPECT_TRUE(horn.sounding());
+    horn.HornUp();
+    frame();
+    EXPECT_FALSE(source.isPlaying());
 }
 
 }  // namespace
