@@ -84,12 +84,12 @@ TEST(SoundSynth, ThunderCracksThenRollsLowForSeconds) {
 }
 
 TEST(SoundSynth, RejectsUnknownNamesAndBadLengths) {
-    EXPECT_FALSE(SoundSynth::Has("horn"));
+    EXPECT_FALSE(SoundSynth::Has("siren"));
     try {
-        SoundSynth::Render("horn", 1.0f);
+        SoundSynth::Render("siren", 1.0f);
         FAIL() << "no throw";
     } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("\"horn\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"siren\""), std::string::npos) << e.what();
     }
     EXPECT_THROW(SoundSynth::Render("click", 0.0f), std::invalid_argument);
     EXPECT_THROW(SoundSynth::Render("click", NAN), std::invalid_argument);
