@@ -114,6 +114,7 @@ struct Vehicle::Impl {
     btRaycastVehicle::btVehicleTuning tuning;
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<WheelState> wheels;
+    std::vector<Pose> frozenWheels;  // in the vehicle frame, while frozen
     VehicleControls controls;
     bool engineRunning = true;
     bool frozen = false;
@@ -314,6 +315,12 @@ void Vehicle::SetFrozen(bool frozen) {
     if (d.frozen == frozen) return;
     d.frozen = frozen;
     d.chassis.SetKinematic(frozen);
+    if (!frozen) return;
+    // Frozen, the wheels ride with the body wherever it is put.
+    const Pose frame = ChassisPose();
+    const Quat back = glm::inverse(frame.rotation);
+    d.frozenWheels.clear();
+    for (const WheelState& w : d.wheels) d.frozenWheels.push_back({back * (w.pose.position - frame.position), back * w.pose.rotation});
 }
 
 bool Vehicle::Frozen() const { return impl_->frozen; }
@@ -354,7 +361,15 @@ void Vehicle::PreStep(float dt) {
 }
 
 void Vehicle::PostStep() {
-    if (!impl_->frozen) impl_->ReadWheels();
+    Impl& d = *impl_;
+    if (!d.frozen) {
+        d.ReadWheels();
+        return;
+    }
+    const Pose frame = ChassisPose();
+    for (std::size_t i = 0; i < d.wheels.size() && i < d.frozenWheels.size(); ++i) {
+        d.wheels[i].pose = {frame.position + frame.rotation * d.frozenWheels[i].position, frame.rotation * d.frozenWheels[i].rotation};
+    }
 }
 
 }  // namespace busline

@@ -306,6 +306,24 @@ TEST_F(CityBus, FrozenBusHoldsItsPoseUntilReleased) {
     EXPECT_GT(d.Car().SpeedKmh(), 10.0f);
 }
 
+TEST_F(CityBus, FrozenWheelsStayWithTheBodyWhenItIsPutAtTheStop) {
+    d.Run(VehicleControls{.throttle = 1.0f}, 3.0f);
+    d.Car().SetFrozen(true);
+    auto local = [&](int i) {
+        const Pose frame = d.Car().ChassisPose();
+        return glm::inverse(frame.rotation) * (d.Car().Wheel(i).pose.position - frame.position);
+    };
+    std::vector<Vec3> before;
+    for (int i = 0; i < d.Car().WheelCount(); ++i) before.push_back(local(i));
+    // The stop snaps the frozen bus a few metres on and turns it, as parking does.
+    Pose body{d.world.Position(d.Car().Chassis()), d.world.Rotation(d.Car().Chassis())};
+    body.position += Vec3(3.0f, 0.0f, 4.0f);
+    body.rotation = QuatFromEulerDegrees({0.0f, 20.0f, 0.0f}) * body.rotation;
+    d.world.SetPose(d.Car().Chassis(), body);
+    d.Run(VehicleControls{}, 0.5f);
+    for (int i = 0; i < d.Car().WheelCount(); ++i) EXPECT_LT(glm::length(local(i) - before[static_cast<size_t>(i)]), 0.01f) << "wheel " << i;
+}
+
 TEST_F(CityBus, ResetPlacesItAtRestWhereAsked) {
     d.Run(VehicleControls{.throttle = 1.0f, .steer = 0.5f}, 6.0f);
     const Pose target{Vec3(50, 0, -30), QuatFromEulerDegrees(Vec3(0, 90, 0))};
