@@ -85,6 +85,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--hour", options.hour, "Start the gameplay scene at this time of day (0-24), under a clear sky")->check(FiniteIn(0.0, 24.0));
     app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the gameplay scene through the player's inputs");
     app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(WholeNumber<int>());
+    app.add_option("--ads-server", options.adsServer, "Advertisement settings server for this run (https://...)");
+    app.add_option("--ca-file", options.caFile, "Also trust the certificates in this PEM file for it")->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -107,6 +109,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "busline: --screenshot needs a window (drop --headless; without a display set SDL_VIDEODRIVER=offscreen)\n");
+        return 2;
+    }
+    if (!options.adsServer.empty() && options.adsServer.rfind("https://", 0) != 0) {
+        std::fprintf(stderr, "busline: --ads-server wants an https:// address, not \"%s\"\n", options.adsServer.c_str());
         return 2;
     }
     if (options.fast && !options.headless) {

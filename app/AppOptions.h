@@ -23,6 +23,8 @@ struct AppOptions {
     std::optional<float> hour;  // time of day to start at
     bool autopilot = false;
     int levels = 0;  // with the autopilot: quit after this many trips (0: keep going)
+    std::string adsServer;  // advertisement settings server for this run
+    std::string caFile;     // extra trusted certificates for it
 };
 
 // "1280x720" into its two numbers; false when malformed.

@@ -11,6 +11,7 @@
 #include "DataFolderLock.h"
 #include "GameLoop.h"
 #include "GameTypes.h"
+#include "ads/AdServerSettings.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/MenuPilot.h"
 #include "avatar/ScreenShotScript.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     Engine engine(config);
     RegisterGameTypes(engine.types());
+    if (!options.adsServer.empty() || !options.caFile.empty()) AdServerSettings::Override(engine, options.adsServer, options.caFile);
 
     // The window and the sound device exist only outside --headless.
     WindowApp window;

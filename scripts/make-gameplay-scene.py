@@ -569,6 +569,8 @@ def main():
             gift_cards(),
             tutorial(),
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            # A run may start here (the autopilot does): the advertising layer starts with it.
+            {"name": "AdInitializer", "components": [{"type": "AdInitializer"}]},
             {"name": "GamePlaySceneBackHandler",
              "components": [{"type": "GamePlaySceneBackHandler", "ExitDialogue": "GameplayExitDialogue"}, {"type": "StoredSteeringMode"}]},
             {"id": "screensHandler", "name": "GameplayScreensHandler",

@@ -443,6 +443,11 @@ def main_menu():
         event_system(), sounds(), music(), ui, handler, showroom_controller(), paint_controller(),
         {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
         daily_rewards_handler(),
+        # The rating prompt (kept across scenes) and the notices the advertising settings raise.
+        {"name": "RatingSystem", "components": [{"type": "RatingSystem", "RatingEvents": [
+            {"RateEventName": "GameComplete", "RateEventLimit": 5}, {"RateEventName": "StartButtonPress", "RateEventLimit": 10}]}]},
+        {"name": "Notices", "components": [{"type": "InformationDialogueCheck"}, {"type": "UpdateDialogueShowTest"},
+                                           {"type": "PrivacyPolicyCheck"}]},
     ]}
 
 

@@ -136,9 +136,28 @@ const Texture& UiRenderer::SpriteTexture(std::string_view name, int size) {
     return sprites_.emplace(std::move(key), Texture(p.width, p.height, p.rgba.data())).first->second;
 }
 
+const Texture& UiRenderer::PictureTexture(const std::shared_ptr<const SpritePicture>& picture) {
+    auto it = pictures_.find(picture.get());
+    if (it != pictures_.end() && it->second.first.lock() == picture) return it->second.second;
+    // A stale entry at the same address, or any whose sprite is gone, goes first.
+    if (it != pictures_.end()) pictures_.erase(it);
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.first.expired(); });
+    auto made = pictures_.emplace(std::piecewise_construct, std::forward_as_tuple(picture.get()),
+                                  std::forward_as_tuple(std::weak_ptr<const SpritePicture>(picture),
+                                                        Texture(picture->width, picture->height, picture->rgba.data())));
+    return made.first->second.second;
+}
+
 void UiRenderer::DrawImage(const Image& image, const Rect& rect, const Color& color, float degrees, Vec2 pivot) {
     if (color.a <= 0.0f || rect.width() <= 0.0f || rect.height() <= 0.0f) return;
     const Sprite* sprite = image.sprite.get();
+    if (sprite && sprite->picture && sprite->picture->width > 0) {
+        const Rect shown = image.preserveAspect ? CentredSquare(rect) : rect;
+        vertices_.clear();
+        UiPainter::AppendQuad(vertices_, shown, kWholeUv, kWholeUv, degrees, pivot);
+        painter_->Draw(PictureTexture(sprite->picture), vertices_, color);
+        return;
+    }
     const std::string_view name = sprite ? std::string_view(sprite->name) : kWhite;
     vertices_.clear();
     if (image.type == ImageType::Sliced && sprite && sprite->sliceable()) {

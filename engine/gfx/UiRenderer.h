@@ -15,6 +15,7 @@
 #include "gfx/UiDrawing.h"
 #include "gfx/UiPainter.h"
 #include "ui/Rect.h"
+#include "ui/Sprite.h"
 
 namespace busline {
 
@@ -65,6 +66,7 @@ private:
     float LineWidth(const std::vector<char32_t>& line, int pixelSize);
     void DrawLines(std::string_view text, const Rect& rect, Vec2 anchor, int pixelSize, const Color& color);
     const Texture& SpriteTexture(std::string_view name, int size);
+    const Texture& PictureTexture(const std::shared_ptr<const SpritePicture>& picture);
 
     // UiDrawing, for the minimap.
     void DrawSprite(std::string_view name, const Rect& rect, const Color& color, float degrees, const UiMask& mask) override;
@@ -75,6 +77,8 @@ private:
     GlyphCache glyphs_;
     MinimapRenderer minimap_;
     std::map<std::pair<std::string, int>, Texture> sprites_;
+    // Run-time pictures by identity; dropped once their sprite is gone.
+    std::map<const SpritePicture*, std::pair<std::weak_ptr<const SpritePicture>, Texture>> pictures_;
     std::vector<UiVertex> vertices_;
     FrameState frame_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace busline {
 class AssetDatabase;
 
 enum class SpriteShape { Opaque, Circle };
+
+// Pixels made at run time (a downloaded picture): RGBA8, the bottom row first.
+struct SpritePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
 
 // A picture for UI images: a shipped file or one drawn by code, by name.
 // Built-in names start with "builtin:"; other names are files
@@ -27,6 +35,8 @@ struct Sprite {
     // The edges a sliced image keeps unstretched: left, bottom, right, top,
     // in sprite pixels. All zero: the sprite does not slice.
     Vec4 border{0.0f};
+    // Set for pictures made at run time; drawn as they are.
+    std::shared_ptr<const SpritePicture> picture;
 
     bool sliceable() const { return border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f; }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdInitializer.h"
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "frame/SceneNames.h"
@@ -45,6 +46,7 @@ void GameplayScreensHandler::PauseButtonPressed() {
     SetTimeScale(kScreenTimeScale);
     if (Shown(PauseScreen)) return;
     Show(PauseScreen, true);
+    AdInitializer::ShowGamePausedAdd();
 }
 
 void GameplayScreensHandler::ResumeButtonPressed() {
@@ -60,6 +62,7 @@ void GameplayScreensHandler::RestartButtonPressed() {
 void GameplayScreensHandler::HomeButtonPressed() {
     SetTimeScale(1.0f);
     VELMApplication::LoadLevel(SceneNames::LevelSelection);
+    AdInitializer::ShowBackToMainMenuScreenAdd();
 }
 
 void GameplayScreensHandler::NextLevelButtonPressed() {
@@ -100,6 +103,7 @@ void GameplayScreensHandler::ShowLevelCompleteScreen() {
     if (!self || Shown(self->GCScreen)) return;
     Progress::UnlockLevelAfterCompletion();
     Show(self->GCScreen, true);
+    AdInitializer::ShowGameCompleteScreenAdd();
 }
 
 void GameplayScreensHandler::LevelDidFailed(FailureCause cause) {
@@ -111,6 +115,7 @@ void GameplayScreensHandler::LevelDidFailed(FailureCause cause) {
     if (self->FailReason) self->FailReason->text = std::string(FailureMessage(cause));
     Show(self->GFScreen, true);
     self->SetTimeScale(kScreenTimeScale);
+    AdInitializer::ShowGameFaillScreenAdd();
 }
 
 void GameplayScreensHandler::Describe(TypeBuilder<GameplayScreensHandler>& t) {
