@@ -80,13 +80,14 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
     app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_option("--size", options.size, "Window size, WxH (default 1280x720)");
-    app.add_option("--screenshot", options.screenshot, "Save a PNG of the window after --at seconds of game time, then quit");
+    app.add_option("--screenshot", options.screenshot, "Save a PNG of the window after --at seconds of game time, then quit (with --autopilot --levels N: go on to the last trip)");
     app.add_option("--at", options.screenshotAt, "Game time of the --screenshot, in seconds")->check(FiniteIn(0.0, kMaxSeconds));
     app.add_option("--hour", options.hour, "Start the gameplay scene at this time of day (0-24), under a clear sky")->check(FiniteIn(0.0, 24.0));
     app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the gameplay scene through the player's inputs");
     app.add_option("--levels", options.levels, "With --autopilot: quit with 0 after this many trips")->check(WholeNumber<int>());
     app.add_option("--ads-server", options.adsServer, "Advertisement settings server for this run (https://...)");
     app.add_option("--ca-file", options.caFile, "Also trust the certificates in this PEM file for it")->check(CLI::ExistingFile);
+    app.add_flag("--keys", options.keys, "With --autopilot: play from the splash on by key events into the window, as a person at the keyboard");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -113,6 +114,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (!options.adsServer.empty() && options.adsServer.rfind("https://", 0) != 0) {
         std::fprintf(stderr, "busline: --ads-server wants an https:// address, not \"%s\"\n", options.adsServer.c_str());
+        return 2;
+    }
+    if (options.keys && (!options.autopilot || options.headless)) {
+        std::fprintf(stderr, "busline: --keys needs --autopilot and a window (no --headless)\n");
         return 2;
     }
     if (options.fast && !options.headless) {

@@ -25,6 +25,7 @@ struct AppOptions {
     int levels = 0;  // with the autopilot: quit after this many trips (0: keep going)
     std::string adsServer;  // advertisement settings server for this run
     std::string caFile;     // extra trusted certificates for it
+    bool keys = false;  // with the autopilot: play from the splash by real key events
 };
 
 // "1280x720" into its two numbers; false when malformed.

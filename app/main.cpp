@@ -9,6 +9,7 @@
 #include "DataFolder.h"
 #include "GameFiles.h"
 #include "DataFolderLock.h"
+#include "FocusPause.h"
 #include "GameLoop.h"
 #include "GameTypes.h"
 #include "ads/AdServerSettings.h"
@@ -22,6 +23,8 @@
 #include "menus/ExternalLink.h"
 #include "menus/SelectionMenuController.h"
 #include "platform/Browser.h"
+#include "platform/Window.h"
+#include "render/QualitySettings.h"
 #include "sky/Sky.h"
 #include "sound/SoundOutput.h"
 #include "ui/Slider.h"
@@ -85,6 +88,10 @@ int main(int argc, char** argv) {
     Engine engine(config);
     RegisterGameTypes(engine.types());
     if (!options.adsServer.empty() || !options.caFile.empty()) AdServerSettings::Override(engine, options.adsServer, options.caFile);
+    // The player's graphics choice holds from the first frame, whichever scene comes first.
+    if (const int stored = Progress::QualityLevel(); stored >= 0 && stored < int(QualitySettings::Of(engine).levels().size())) {
+        QualitySettings::Of(engine).SetQualityLevel(stored, true);
+    }
 
     // The window and the sound device exist only outside --headless.
     WindowApp window;
@@ -107,7 +114,7 @@ int main(int argc, char** argv) {
 
     // The autopilot plays the trip; it starts where the trip is.
     std::string first = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
-    if (options.autopilot && options.scene.empty()) first = "Gameplay";
+    if (options.autopilot && !options.keys && options.scene.empty()) first = "Gameplay";
     if (!engine.scenes().LoadSceneNow(first)) {
         std::fprintf(stderr, "busline: cannot start in scene \"%s\"\n", first.c_str());
         return 1;
@@ -125,8 +132,14 @@ int main(int argc, char** argv) {
         engine.world().DontDestroyOnLoad(driver);
         pilot = &driver.AddComponent<Autopilot>();
         pilot->levels = options.levels > 0 ? options.levels : 1 << 30;
-        // From a menu scene it walks the menus to the level first.
-        driver.AddComponent<MenuPilot>();
+        if (options.keys) {
+            pilot->keys = [&engine, &window](const std::string& key, bool down) {
+                if (!window.window().PushKey(key, down)) engine.log().Error("busline: no key \"" + key + "\"");
+            };
+        } else {
+            // From a menu scene it walks the menus to the level first.
+            driver.AddComponent<MenuPilot>();
+        }
     }
 
     std::signal(SIGINT, OnInterrupt);
@@ -139,9 +152,11 @@ int main(int argc, char** argv) {
                 if (!shooter->capture) shooter->capture = [&](const std::string& path) { return window.SaveScreenshot(engine, path); };
             }
         }
+        const bool wasFocused = window.focused();
         window.Frame(engine);
-        // In the background the game hears nothing; the window lets go of
-        // held keys itself when the focus goes.
+        // In the background the game hears nothing and a level waits on its
+        // pause screen; the window lets go of held keys itself.
+        if (wasFocused && !window.focused()) PauseOnFocusLoss(engine);
         sound.SetMuted(!window.focused());
         sound.Frame(engine);
         if (!options.screenshot.empty() && engine.clock().time() >= options.screenshotAt) {
@@ -151,6 +166,11 @@ int main(int argc, char** argv) {
                 return false;
             }
             engine.log().Info("busline: screenshot saved to " + std::filesystem::absolute(options.screenshot).string());
+            // An autopilot with trips to make goes on to its last one.
+            if (pilot && options.levels > 0) {
+                options.screenshot.clear();
+                return true;
+            }
             return false;
         }
         return !window.quitRequested();

@@ -334,7 +334,7 @@ def hud():
              "children": [{"name": "Hint", "components": [rect((0, 0), (1, 1), (0, 0), (-32, 0)),
                                                           text("Walk to the bus and open its door.\nThen drive to the stop.", 24)]}]},
             {"id": "objective", "name": "ObjectiveController", "active": False,
-             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 320)), panel_image("#1E2A38F2")],
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 320)), panel_image("#1E2A38F2"), focus("Ok_Objective")],
              "children": [
                  icon("Icon", "builtin:pickup", (0.5, 1), (0, -56), 56, "#3FD07A"),
                  {"name": "Objective text", "components": [rect((0, 0.35), (1, 0.78), (0, 0), (-60, 0)),
@@ -344,12 +344,12 @@ def hud():
                   "children": [{"name": "Label", "components": [full, text("OK", 28)]}]},
              ]},
             {"id": "alert", "name": "AlertDialog", "active": False,
-             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 260)), panel_image("#38201EF2")],
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 260)), panel_image("#38201EF2"), focus("Ok_AlertClick")],
              "children": [{"id": "warningText", "name": "WarningText", "components": [rect((0, 0.35), (1, 1), (0, 0), (-48, 0)), text("", 26)]},
                           {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 50), (200, 60)), panel_image("#E67E22"), button("hub", "Ok_AlertClick"), CLICK_SOUND],
                            "children": [{"name": "Label", "components": [full, text("OK", 26)]}]}]},
             {"id": "timesUp", "name": "TimesUpScreen", "active": False,
-             "components": [full, {"type": "Image", "color": "#000000AA"}],
+             "components": [full, {"type": "Image", "color": "#000000AA"}, focus("HomeButtonPressed")],
              "children": [icon("Icon", "builtin:clock", (0.5, 0.5), (0, 150), 96, "#FF5533"),
                           {"name": "Message", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (800, 90)), text("Time's up!", 64, "#FF5533")]},
                           screen_button("Restart", "RestartButtonPressed", -110, "#E67E22", y=220),
@@ -384,19 +384,29 @@ def bays(m):
     return objects
 
 
+def focus(cancel_op=None, layer=1):
+    """Keyboard and pad reach for a dialog: arrows move a visible focus, Enter presses, Escape runs `cancel_op`."""
+    return {"type": "FocusScope", "layer": layer, "onCancel": [{"target": "hub", "operation": cancel_op}] if cancel_op else []}
+
+
+# Pressed by their key as well as by a tap: P resumes as it pauses.
+SCREEN_KEYS = {"ResumeButtonPressed": "Pause"}
+
+
 def screen_button(label, op, x, color, y=70):
+    keys = [{"type": "KeyShortcut", "action": SCREEN_KEYS[op]}] if op in SCREEN_KEYS else []
     return {"name": f"{label} button", "components": [rect((0.5, 0), (0.5, 0), (x, y), (170, 70)), panel_image(color),
-                                                      button("hub", op), CLICK_SOUND],
+                                                      button("hub", op), CLICK_SOUND] + keys,
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), size=(0, 0)), text(label, 26)]}]}
 
 
-def result_screen(obj_id, name, title, title_color, message, buttons, message_id=None):
+def result_screen(obj_id, name, title, title_color, message, buttons, message_id=None, cancel_op="HomeButtonPressed"):
     full = rect((0, 0), (1, 1), size=(0, 0))
     message_obj = {"name": "Message", "components": [rect((0, 0.4), (1, 0.75), (0, 0), (0, 0)), text(message, 26)]}
     if message_id:
         message_obj["id"] = message_id
     return {"id": obj_id, "name": name, "active": False,
-            "components": [full, {"type": "Image", "color": "#000000AA"}],
+            "components": [full, {"type": "Image", "color": "#000000AA"}, focus(cancel_op)],
             "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 380)), panel_image("#1E2A38F2")],
                           "children": [{"name": "Title", "components": [rect((0, 1), (1, 1), (0, -70), (0, 80)), text(title, 48, title_color)]},
                                        message_obj]
@@ -426,7 +436,7 @@ def screens():
              "children": [icon("Icon", "builtin:pause", size=34), key_cap()]},
             result_screen("pauseScreen", "PauseScreen", "Paused", "#FFFFFF", "Take a breath. The passengers are waiting.",
                           [("Resume", "ResumeButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
-                           ("Home", "HomeButtonPressed", 200, "#34495E")]),
+                           ("Home", "HomeButtonPressed", 200, "#34495E")], cancel_op="ResumeButtonPressed"),
             result_screen("completeScreen", "GameCompleteScreen", "Level complete!", "#FFD23F", "Every passenger got off at their stop.",
                           [("Next", "NextButtonPressed", -200, "#2DBE60"), ("Restart", "RestartButtonPressed", 0, "#E67E22"),
                            ("Home", "HomeButtonPressed", 200, "#34495E")], "tripResult"),
@@ -560,7 +570,8 @@ def main():
              "components": [{"type": "Camera"}, {"type": "ChaseCamera", "distance": 14, "height": 5}, {"type": "AudioListener"}]},
             {"id": "avatar", "template": "Avatar", "name": "ThirdPersonController"},
             {"id": "tpcCam", "name": "ThirdPersonCamera", "tag": "MainCamera",
-             "components": [{"type": "Camera"}, {"type": "AudioListener"}, {"type": "ThirdPersonCamera", "target": "avatar", "camera": "tpcCam", "maxDistance": 6, "groundedCheckOffset": -0.3}]},
+             "components": [{"type": "Camera"}, {"type": "AudioListener"}, {"type": "ThirdPersonCamera", "target": "avatar", "camera": "tpcCam", "maxDistance": 6, "groundedCheckOffset": -0.3,
+                                                                                           "startDistance": 5.0, "startHeight": 2.2, "requireLock": False}]},
             # Hovers over the stop the trip needs next (placed by the RouteGuide).
             {"id": "stopMarker", "name": "Stop marker", "active": False, "scale": [1.2, 4.0, 1.2],
              "components": [{"type": "MeshRenderer", "mesh": "box"}, {"type": "RendererTint", "color": "#FFD23F"}]},

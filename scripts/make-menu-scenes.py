@@ -106,17 +106,29 @@ def button(name, caption, bindings, r, color=CARD, size=28, oid=None, active=Tru
                [label(caption, size)] + list(children), oid=oid, active=active)
 
 
+def focus(first=None, cancel=(), layer=0, horizontal=True, modal=False):
+    """Keyboard and pad reach: arrows move a visible focus, Enter presses it, Escape runs `cancel`."""
+    c = {"type": "FocusScope", "onCancel": list(cancel), "layer": layer}
+    if first:
+        c["firstSelected"] = first
+    if not horizontal:
+        c["horizontal"] = False
+    if modal:
+        c["modal"] = True
+    return c
+
+
 def backdrop(oid=None):
     """A dimmed screen behind a modal; it also takes the taps meant for what is under it."""
     return obj("Dim", [FULL, image("#000000A0", sprite="builtin:white")], oid=oid)
 
 
-def modal(name, oid, title, body, buttons, size=(620, 300), active=False, extra=()):
+def modal(name, oid, title, body, buttons, size=(620, 300), active=False, extra=(), cancel=(), layer=1):
     card = obj("Card", [rect(size=size), image(PANEL)], [
         obj("Title", [rect((0.5, 1), pos=(0, -48), size=(size[0] - 60, 50)), text(title, 34, ACCENT)]),
         obj("Body", [rect((0, 0), (1, 1), pos=(0, 10), size=(-80, -170)), text(body, 24)]),
     ] + buttons)
-    return obj(name, [FULL] + list(extra), [backdrop(), card], oid=oid, active=active)
+    return obj(name, [FULL, focus(cancel=cancel, layer=layer)] + list(extra), [backdrop(), card], oid=oid, active=active)
 
 
 def canvas(name, children, order=0, oid=None):
@@ -217,11 +229,13 @@ def showroom_world():
         city.append(mesh(f"Building {n + 1}", "building", color, (x, 0, 64), (w, h, 14)))
     for n, (x, z) in enumerate([(-52, 14), (54, 18), (-50, -30), (52, -28)]):
         city.append(mesh(f"Side building {n + 1}", "building", "#A8988A", (x, 0, z), (14, 20 + 6 * n, 14)))
+    # Trees and lamps stand outside the turntable camera's circle (24 m), so
+    # none ever comes between the camera and the bus.
     trees = [mesh(f"Tree {n + 1}", "tree", "#FFFFFF", (x, 0, z), (7, 9, 7))
-             for n, (x, z) in enumerate([(-14, 20), (-4, 21), (8, 20), (18, 21), (-22, 6), (22, 4), (-20, -12), (21, -14)])]
+             for n, (x, z) in enumerate([(-14, 44), (-4, 45), (8, 44), (18, 45), (-34, 6), (34, 4), (-32, -14), (33, -16)])]
     lamps = []
     for n, x in enumerate([-16, 16]):
-        lamps.append({"name": f"Lamp {n + 1}", "position": [x, 0, 14], "children": [
+        lamps.append({"name": f"Lamp {n + 1}", "position": [x, 0, 25], "children": [
             mesh("Post", "cylinder", "#30363C", (0, 3, 0), (0.25, 6, 0.25)),
             mesh("Head", "box", "#FFE9B0", (0, 6.1, 0), (0.9, 0.25, 0.5), shadows=False),
             {"name": "Glow", "position": [0, 5.8, 0],
@@ -233,7 +247,7 @@ def showroom_world():
         {"id": "showroomCamera", "name": "ShowroomCamera", "tag": "MainCamera", "position": [8, 2, -8], "rotation": [1, -35, 0],
          "components": [{"type": "Camera", "fieldOfView": 40},
                         {"type": "RG_RotateAround", "distance": 24, "xSpeed": 250, "ySpeed": 120, "yMinLimit": -2, "yMaxLimit": 8,
-                         "xMinLimit": -360, "xMaxLimit": 360, "rotationSpeed": 0.35},
+                         "xMinLimit": -360, "xMaxLimit": 360, "rotationSpeed": 0.35, "sideShift": 4.0},
                         {"type": "AudioListener"}]},
         {"name": "Showroom", "children": ground + city + trees + lamps},
         {"name": "Vehicles", "children": [showroom_vehicle(i, *v) for i, v in enumerate(VEHICLES)]},
@@ -251,13 +265,13 @@ def coins_badge():
 
 def menu_panel():
     buttons = [
-        button("Play", "PLAY", [bind("handler", "PlayBtnPressed")], rect((0, 0.5), pos=(190, 20), size=(300, 84)), GO, 40),
+        button("Play", "PLAY", [bind("handler", "PlayBtnPressed")], rect((0, 0.5), pos=(190, 20), size=(300, 84)), GO, 40, oid="playButton"),
         button("Settings", "Settings", [bind("handler", "SettingsBtnPressed")], rect((0, 0.5), pos=(190, -80), size=(300, 64))),
         button("Exit", "Exit", [bind("handler", "GameExitButtonPressed")], rect((0, 0.5), pos=(190, -160), size=(300, 64))),
         button("FreeCoins", "Free coins", [bind("freeCoins", "WatchVideoAndGetCoins")], rect((0, 0.5), pos=(190, -240), size=(300, 56)),
                ACCENT, 24, oid="freeCoins", active=False),
     ]
-    return obj("MainMenu", [FULL], [
+    return obj("MainMenu", [FULL, focus("playButton")], [
         obj("Side", [rect((0, 0), (0, 1), pos=(190, 0), size=(380, 0)), image("#0E1A24C8", sprite="builtin:white")]),
         obj("Title", [rect((0, 1), pos=(190, -130), size=(360, 110)), text("busline", 84, ACCENT)]),
         obj("Tagline", [rect((0, 1), pos=(190, -200), size=(360, 40)), text("Every stop counts.", 26, MUTED)]),
@@ -299,7 +313,7 @@ def vehicle_panel():
         rating_row("Handling", "handlingBar", -250),
         obj("CarMenu", [rect((0, 0), (1, 0), pos=(0, 70), size=(0, 90))], [
             button("Select", "SELECT", [show("vehiclePanel", False), show("levelPanel"), show("blackOut"), bind("sounds", "ButtonClick")],
-                   rect((0.5, 0.5), size=(320, 72)), GO, 34),
+                   rect((0.5, 0.5), size=(320, 72)), GO, 34, oid="selectButton"),
         ], oid="carMenu"),
         button("Buy", "Buy $0", [bind("vehicles", "SelectOrBuy")], rect((0.5, 0), pos=(0, 70), size=(320, 72)), ACCENT, 32,
                oid="purchaseButton", active=False),
@@ -316,8 +330,10 @@ def vehicle_panel():
     ]
     not_enough = modal("NotEnoughCoins", "notEnoughCoins", "Not enough coins",
                        "Finish more trips to earn coins, then come back for this bus.",
-                       [button("Ok", "OK", [bind("vehicles", "Ok_NotEnoughCoins")], rect((0.5, 0), pos=(0, 56), size=(200, 64)), GO)])
-    return obj("VehicleSelection", [FULL], [
+                       [button("Ok", "OK", [bind("vehicles", "Ok_NotEnoughCoins")], rect((0.5, 0), pos=(0, 56), size=(200, 64)), GO)],
+                       cancel=[bind("vehicles", "Ok_NotEnoughCoins")])
+    # Left and Right keep turning the showroom over; Up and Down move the focus.
+    return obj("VehicleSelection", [FULL, focus("selectButton", [bind("handler", "BackToMainMenu")], horizontal=False)], [
         obj("Header", [rect((0, 1), pos=(390, -44), size=(360, 50)), text("Choose your bus", 36, WHITE, MIDDLE_LEFT)]),
         button("Back", "< Back", [bind("handler", "BackToMainMenu")], rect((0, 1), pos=(80, -44), size=(130, 52)), CARD, 24),
         card,
@@ -341,7 +357,7 @@ def route_card(name, title, subtitle, sprite, bindings, x, color, oid=None, lock
 
 
 def level_panel():
-    return obj("LevelSelection", [FULL], [
+    return obj("LevelSelection", [FULL, focus("stateCity", [bind("handler", "BackToVehicleSelection")])], [
         obj("Dim", [FULL, image("#0E1A2499", sprite="builtin:white")]),
         obj("Header", [rect((0.5, 1), pos=(0, -60), size=(700, 60)), text("Where to today?", 42)]),
         button("Back", "< Back", [bind("handler", "BackToVehicleSelection")], rect((0, 1), pos=(80, -44), size=(130, 52)), CARD, 24),
@@ -397,7 +413,8 @@ def settings_dialog():
         ]),
         button("Done", "Done", [bind("handler", "closeSettings")], rect((0.5, 0), pos=(0, 50), size=(220, 64)), GO, 30),
     ])
-    return obj("SettingsDialog", [FULL], [backdrop(), card], oid="settings", active=False)
+    return obj("SettingsDialog", [FULL, focus(cancel=[bind("handler", "closeSettings")], layer=1)], [backdrop(), card],
+               oid="settings", active=False)
 
 
 def rate_us():
@@ -408,7 +425,7 @@ def rate_us():
                          rect((0.5, 0), pos=(-120, 56), size=(210, 64)), GO),
                   button("Later", "Later", [bind("handler", "CloseRateUs", component="MainMenuButtons")],
                          rect((0.5, 0), pos=(120, 56), size=(210, 64)), LINE)],
-                 active=True)
+                 active=True, cancel=[bind("handler", "CloseRateUs", component="MainMenuButtons")])
 
 
 def main_menu():
@@ -477,9 +494,10 @@ def level_selection():
         obj("Title", [rect((0.5, 1), pos=(0, -60), size=(900, 80)), text("Select Level", 52)]),
         button("Back", "< Back", [bind("screen", "BackButtonPress")], rect((0, 1), pos=(90, -60), size=(140, 56)), LINE, 24),
         obj("Levels", [rect(size=(1000, 420)), {"type": "ToggleGroup"}], [level_button(i) for i in range(LEVEL_COUNT)], oid="levelGroup"),
-        button("Play", "DRIVE", [bind("screen", "NextButtonPressed")], rect((0.5, 0), pos=(0, 70), size=(300, 80)), GO, 38),
+        button("Play", "DRIVE", [bind("screen", "NextButtonPressed")], rect((0.5, 0), pos=(0, 70), size=(300, 80)), GO, 38, oid="driveButton"),
         first_visit("Finish a trip to unlock the next one.", rect((0.5, 1), pos=(0, -157), size=(620, 56))),
     ])
+    ui["components"].append(focus("driveButton"))
     return {"name": "LevelSelection", "objects": [
         event_system(), sounds(), music(), ui,
         {"id": "screen", "name": "LevelSelectionScreen", "components": [
@@ -497,10 +515,12 @@ def exit_dialogue(name, handler, title, body, yes):
         obj("Title", [rect((0.5, 1), pos=(0, -50), size=(540, 50)), text(title, 36, ACCENT)]),
         obj("Body", [rect((0, 0), (1, 1), pos=(0, 10), size=(-80, -170)), text(body, 24)]),
         button("Yes", yes, [bind("dialog", "ExitGameplayYesPressed")], rect((0.5, 0), pos=(-120, 56), size=(210, 64)), DANGER),
-        button("No", "Keep going", [bind("dialog", "ExitGameplayNoPressed")], rect((0.5, 0), pos=(120, 56), size=(210, 64)), GO),
+        button("No", "Keep going", [bind("dialog", "ExitGameplayNoPressed")], rect((0.5, 0), pos=(120, 56), size=(210, 64)), GO, oid="noButton"),
     ])
     return {"id": "dialog", "name": name, "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 50},
-                                                           FULL, {"type": handler}],
+                                                           FULL, {"type": handler},
+                                                           # Back closes it through the scene's back handler.
+                                                           focus("noButton", layer=5)],
             "children": [backdrop(), card]}
 
 

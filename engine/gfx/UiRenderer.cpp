@@ -33,16 +33,19 @@ int NextPowerOfTwo(float v) {
     return size;
 }
 
-// Every control's graphic and the tint its state gives it; a control
-// without a target graphic tints the Image on its own object.
-std::unordered_map<const Image*, Color> ControlTints(const World& world) {
-    std::unordered_map<const Image*, Color> tints;
+constexpr Color kFocusRing{0.95f, 0.71f, 0.2f, 1.0f};
+constexpr float kFocusRingGap = 4.0f, kFocusRingWidth = 3.0f;  // reference pixels
+
+// Every control's graphic and the tint its state gives it (a control
+// without a target graphic tints the Image on its own object), and the
+// controls that hold the keyboard's focus.
+void CollectControls(const World& world, std::unordered_map<const Image*, Color>& tints, std::unordered_set<const GameObject*>& focused) {
     for (const Selectable* s : world.FindObjectsOfType<Selectable>()) {
         if (!s->enabled()) continue;
         const Image* graphic = s->targetGraphic ? s->targetGraphic.get() : s->gameObject().GetComponent<Image>();
         if (graphic) tints[graphic] = s->tint();
+        if (s->focused()) focused.insert(&s->gameObject());
     }
-    return tints;
 }
 
 // The object's turn on screen, counter-clockwise, from its z rotation.
@@ -85,7 +88,8 @@ int UiRenderer::SlicedTextureSizeFor(float borderScale) {
 int UiRenderer::Draw(Engine& engine, Vec2 screenSize) {
     const auto canvases = UiRaycaster::RootCanvasesInDrawOrder(engine.world());
     if (canvases.empty()) return 0;
-    frame_ = {&engine, screenSize, 1.0f, ControlTints(engine.world())};
+    frame_ = {&engine, screenSize, 1.0f, {}, {}};
+    CollectControls(engine.world(), frame_.tints, frame_.focused);
     painter_->Begin(screenSize);
     for (Canvas* canvas : canvases) {
         frame_.scale = canvas->ScaleFactor(screenSize);
@@ -93,6 +97,7 @@ int UiRenderer::Draw(Engine& engine, Vec2 screenSize) {
     }
     painter_->End();
     frame_.tints.clear();
+    frame_.focused.clear();
     return painter_->drawCalls();
 }
 
@@ -121,6 +126,23 @@ void UiRenderer::DrawTree(GameObject& object) {
         }
     }
     for (Transform* child : object.transform().children()) DrawTree(child->gameObject());
+    // Over the control's own label and icon.
+    if (frame_.focused.count(&object)) {
+        DrawFocusRing(RectTransform::ScreenRectOf(object, frame_.screen), CanvasGroup::EffectiveState(object).alpha);
+    }
+}
+
+void UiRenderer::DrawFocusRing(const Rect& rect, float alpha) {
+    const float gap = kFocusRingGap * frame_.scale;
+    const float width = std::max(kFocusRingWidth * frame_.scale, 1.0f);
+    const Rect outer{rect.min - Vec2(gap + width), rect.max + Vec2(gap + width)};
+    Color color = kFocusRing;
+    color.a *= alpha;
+    const float innerLeft = outer.min.x + width, innerRight = outer.max.x - width;
+    DrawSprite(kWhite, {outer.min, {outer.max.x, outer.min.y + width}}, color, 0.0f, {});
+    DrawSprite(kWhite, {{outer.min.x, outer.max.y - width}, outer.max}, color, 0.0f, {});
+    DrawSprite(kWhite, {{outer.min.x, outer.min.y + width}, {innerLeft, outer.max.y - width}}, color, 0.0f, {});
+    DrawSprite(kWhite, {{innerRight, outer.min.y + width}, {outer.max.x, outer.max.y - width}}, color, 0.0f, {});
 }
 
 const Texture& UiRenderer::SpriteTexture(std::string_view name, int size) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,11 @@ private:
         Vec2 screen{0.0f};
         float scale = 1.0f;
         std::unordered_map<const Image*, Color> tints;  // of the controls' graphics
+        std::unordered_set<const GameObject*> focused;  // controls with the keyboard's focus
     };
+
+    // A frame round a control with the keyboard's focus.
+    void DrawFocusRing(const Rect& rect, float alpha);
 
     void DrawTree(GameObject& object);
     void DrawImage(const Image& image, const Rect& rect, const Color& color, float degrees, Vec2 pivot);

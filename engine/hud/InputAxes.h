@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,21 +12,39 @@
 namespace busline {
 
 class Engine;
+class Log;
 
 enum class InputSource { Keyboard, Mouse, Gamepad };
 
 // Virtual axes ("Horizontal", "Vertical", "Mouse X" ...) and buttons that the
 // platform's keyboard, mouse and gamepad code fills before each frame, and
 // that game and HUD code read during it.
+//
+// Every name is declared once, in the tables of DeclaredAxes and
+// DeclaredButtons (InputAxes.cpp): the platform, the autopilot and the game
+// use only those. Writing or reading any other name is a mistake: it logs an
+// error (once per name) and reads as rest.
 class InputAxes : public EngineSystem {
 public:
     // The engine's input axes, added on first use.
     static InputAxes& Of(Engine& engine);
 
+    explicit InputAxes(Log* log = nullptr) : log_(log) {}
+
+    // The one table of input names.
+    static std::span<const std::string_view> DeclaredAxes();
+    static std::span<const std::string_view> DeclaredButtons();
+    static bool IsDeclaredAxis(std::string_view name);
+    static bool IsDeclaredButton(std::string_view name);
+
     // Clamped to -1..1. Each source keeps its own value; reads take the one
     // of largest magnitude, so a held key and a resting stick do not cancel.
     void SetAxis(std::string_view axis, float value, InputSource source = InputSource::Keyboard);
     float GetAxis(std::string_view axis) const;
+    // Pointer motion ("Mouse X", "Mouse Y", "Mouse ScrollWheel"): summed over
+    // the frame, not clamped, back to 0 when the frame ends; reads add it to
+    // the axis's set value.
+    void AddDelta(std::string_view axis, float amount);
 
     void SetButton(std::string_view button, bool held);
     bool GetButton(std::string_view button) const;
@@ -51,6 +71,10 @@ public:
     void LateFrame(float dt) override;
 
 private:
+    bool CheckAxis(std::string_view name) const;
+    bool CheckButton(std::string_view name) const;
+    void Undeclared(std::string_view kind, std::string_view name) const;
+
     struct Button {
         bool held = false;
         bool pressed = false;
@@ -61,6 +85,9 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> keys_;
     std::map<std::string, std::vector<std::string>, std::less<>> padButtons_;
     InputSource lastSource_ = InputSource::Keyboard;
+    std::map<std::string, float, std::less<>> deltas_;
+    Log* log_ = nullptr;
+    mutable std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace busline

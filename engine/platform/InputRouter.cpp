@@ -67,8 +67,31 @@ void InputRouter::Accelerometer(Engine& engine, Vec3 a) {
     InputAxes::Of(engine).SetAxis("Tilt", tilt, InputSource::Gamepad);
 }
 
+void InputRouter::GamepadLookStick(Engine& engine, Vec2 stick) {
+    InputAxes& axes = InputAxes::Of(engine);
+    axes.SetAxis("Look X", DeadZone(stick.x), InputSource::Gamepad);
+    axes.SetAxis("Look Y", DeadZone(stick.y), InputSource::Gamepad);
+}
+
+void InputRouter::MouseButton(Engine& engine, int button, bool down) {
+    if (button == 0 || button == 1) InputAxes::Of(engine).SetButton(button == 0 ? "Mouse0" : "Mouse1", down);
+}
+
+void InputRouter::MouseWheel(Engine& engine, float notches) { InputAxes::Of(engine).AddDelta("Mouse ScrollWheel", notches * kWheelPerNotch); }
+
 void InputRouter::Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize) {
     if (phase == PointerPhase::Down) InputAxes::Of(engine).NoteSource(InputSource::Mouse);
+    if (pointerId == -1) {
+        if (phase == PointerPhase::Down) MouseButton(engine, 0, true);
+        if (phase == PointerPhase::Up) MouseButton(engine, 0, false);
+        if (phase == PointerPhase::Move && hasMousePosition_) {
+            const Vec2 moved = (position - lastMousePosition_) * kMouseAxisPerPixel;
+            InputAxes::Of(engine).AddDelta("Mouse X", moved.x);
+            InputAxes::Of(engine).AddDelta("Mouse Y", moved.y);
+        }
+        lastMousePosition_ = position;
+        hasMousePosition_ = true;
+    }
     auto* events = engine.world().FindObjectOfType<EventSystem>();
     if (!events || !events->enabled()) return;
     events->screenSize = screenSize;
@@ -83,6 +106,7 @@ void InputRouter::FocusLost(Engine& engine) {
     heldKeys_.clear();
     heldButtons_.clear();
     heldActions_.clear();
+    hasMousePosition_ = false;
     InputAxes::Of(engine).Clear();
 }
 
@@ -118,6 +142,7 @@ void InputRouter::UpdateDigitalAxes(Engine& engine) {
     InputAxes& axes = InputAxes::Of(engine);
     axes.SetAxis("Horizontal", value("Right", "Left"), InputSource::Keyboard);
     axes.SetAxis("Vertical", value("Up", "Down"), InputSource::Keyboard);
+    axes.SetAxis("Sidestep", value("SidestepRight", "SidestepLeft"), InputSource::Keyboard);
 }
 
 }  // namespace busline

@@ -26,6 +26,12 @@ public:
     // -1..1 each, y up; a small dead zone reads as rest. Without an
     // accelerometer the stick's x also stands in for the tilt.
     void GamepadStick(Engine& engine, Vec2 stick);
+    // The right stick, -1..1 each, y up: "Look X" and "Look Y".
+    void GamepadLookStick(Engine& engine, Vec2 stick);
+    // 0 the primary (left) button, 1 the secondary: "Mouse0", "Mouse1".
+    void MouseButton(Engine& engine, int button, bool down);
+    // Wheel notches, away from the user positive: "Mouse ScrollWheel".
+    void MouseWheel(Engine& engine, float notches);
     // 0..1: the right trigger as "Throttle", the left as "BrakeAxis".
     void GamepadTrigger(Engine& engine, bool right, float value);
     // The device's acceleration in m/s² (SDL's sensor axes: x right, y up
@@ -33,6 +39,7 @@ public:
     // device like a wheel sets "Tilt": 30 degrees is full lock.
     void Accelerometer(Engine& engine, Vec3 acceleration);
     // Screen pixels, origin bottom-left; pointerId -1 the mouse, 0.. touches.
+    // The mouse also moves "Mouse X" and "Mouse Y" and holds "Mouse0".
     void Pointer(Engine& engine, PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize);
     // Everything back to rest, so no key stays held while the window is away.
     void FocusLost(Engine& engine);
@@ -43,6 +50,9 @@ public:
     const KeyBindings& bindings() const { return bindings_; }
 
     static constexpr float kStickDeadZone = 0.15f;
+    // As desktop engines scale them: a tenth per pixel, a tenth per notch.
+    static constexpr float kMouseAxisPerPixel = 0.1f;
+    static constexpr float kWheelPerNotch = 0.1f;
     static constexpr float kFullTiltDegrees = 30.0f;
     static constexpr float kTiltDeadZoneDegrees = 2.0f;
 
@@ -57,6 +67,8 @@ private:
     std::set<std::string> heldActions_;
     std::vector<std::string> pressed_;
     bool hasAccelerometer_ = false;
+    Vec2 lastMousePosition_{0.0f};
+    bool hasMousePosition_ = false;
 };
 
 }  // namespace busline

@@ -37,6 +37,13 @@ KeyBindings KeyBindings::Defaults() {
         {"Reset", {"R"}, {"leftstick"}},
         {"Pause", {"P"}, {"start"}},
         {"Back", {"Escape"}, {"b"}},
+        // Presses the focused control of a menu or dialog; Space and pad A
+        // also brake, which no dialog minds.
+        {"Submit", {"Return", "Keypad Enter", "Space"}, {"a"}},
+        // On foot: Space jumps (it brakes only once seated), Z and X step aside.
+        {"Jump", {"Space"}, {}},
+        {"SidestepLeft", {"Z"}, {}},
+        {"SidestepRight", {"X"}, {}},
         {"Screenshot", {"F"}, {}},
         {"Fullscreen", {"F11"}, {}},
     }};

@@ -169,7 +169,7 @@ WindowEvents Window::PollEvents(Engine& engine, InputRouter& input) {
 static bool IsDeviceInput(Uint32 type) {
     switch (type) {
         case SDL_KEYDOWN: case SDL_KEYUP: case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_CONTROLLERAXISMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_SENSORUPDATE: return true;
         default: return false;
     }
@@ -206,7 +206,12 @@ void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 input.Pointer(engine, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                               ToScreen({float(e.button.x), float(e.button.y)}), -1, Drawable());
+            } else if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) {
+                input.MouseButton(engine, 1, e.type == SDL_MOUSEBUTTONDOWN);
             }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) input.MouseWheel(engine, e.wheel.preciseY);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
@@ -253,12 +258,28 @@ void Window::Impl::HandleAxis(const SDL_ControllerAxisEvent& e, Engine& engine, 
         triggers[name] = down;
         return;
     }
-    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
     auto it = controllers.find(e.which);
     if (it == controllers.end()) return;
     auto read = [&](SDL_GameControllerAxis a) { return float(SDL_GameControllerGetAxis(it->second.get(), a)) / 32767.0f; };
     // SDL's stick y grows downwards; the game's axes grow upwards.
-    input.GamepadStick(engine, {read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY)});
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        input.GamepadStick(engine, {read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY)});
+    } else if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+        input.GamepadLookStick(engine, {read(SDL_CONTROLLER_AXIS_RIGHTX), -read(SDL_CONTROLLER_AXIS_RIGHTY)});
+    }
+}
+
+bool Window::PushKey(std::string_view key, bool down) {
+    if (!impl_) return false;
+    const SDL_Keycode code = SDL_GetKeyFromName(std::string(key).c_str());
+    if (code == SDLK_UNKNOWN) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    return SDL_PushEvent(&e) == 1;
 }
 
 void Window::Swap() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Math.h"
 #include "platform/WindowOptions.h"
@@ -30,6 +31,10 @@ public:
     // `input` into the engine; window changes come back.
     WindowEvents PollEvents(Engine& engine, InputRouter& input);
     void Swap();
+    // Puts a key press or release, by SDL's key name ("Up", "Return"), into
+    // SDL's queue as if typed: the next PollEvents delivers it like any other.
+    // False for a name SDL does not know.
+    bool PushKey(std::string_view key, bool down);
 
     // 0 off, 1 every refresh, 2 every second (falls back to 1 where unsupported).
     void SetVSync(int count);

@@ -12,8 +12,14 @@ constexpr std::size_t kFrameBytes = sizeof(float) * SoundMixer::kChannels;
 
 SoundDevice::~SoundDevice() { Close(); }
 
-bool SoundDevice::Open() {
+void SoundDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
+    const std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+    static_cast<SoundDevice*>(self)->pull_(out);
+}
+
+bool SoundDevice::Open(Pull pull) {
     if (isOpen()) return true;
+    pull_ = std::move(pull);
     error_.clear();
     if (!subsystemStarted_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -27,6 +33,10 @@ bool SoundDevice::Open() {
     want.format = AUDIO_F32SYS;
     want.channels = SoundMixer::kChannels;
     want.samples = 512;
+    if (pull_) {
+        want.callback = &SoundDevice::Callback;
+        want.userdata = this;
+    }
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to the device's own format itself.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -41,7 +51,8 @@ bool SoundDevice::Open() {
 
 void SoundDevice::Close() {
     if (device_ != 0) {
-        SDL_ClearQueuedAudio(device_);
+        if (!pull_) SDL_ClearQueuedAudio(device_);
+        // Waits for a callback in progress: pull_ is not called after this.
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
@@ -56,11 +67,11 @@ std::string SoundDevice::driverName() const {
     return name ? name : "";
 }
 
-std::size_t SoundDevice::queuedFrames() const { return isOpen() ? SDL_GetQueuedAudioSize(device_) / kFrameBytes : 0; }
+std::size_t SoundDevice::queuedFrames() const { return isOpen() && !pull_ ? SDL_GetQueuedAudioSize(device_) / kFrameBytes : 0; }
 
 bool SoundDevice::Queue(std::span<const float> interleaved) {
-    if (!isOpen()) {
-        error_ = "sound: queueing on a closed device";
+    if (!isOpen() || pull_) {
+        error_ = isOpen() ? "sound: queueing on a device that pulls its own sound" : "sound: queueing on a closed device";
         return false;
     }
     if (interleaved.empty()) return true;

@@ -1,15 +1,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 namespace busline {
 
-// The system's sound output: float stereo at kSoundSampleRate, fed by
-// queueing from the main thread, so no audio thread ever reads game state.
+// The system's sound output: float stereo at kSoundSampleRate. Either fed
+// by queueing from the main thread, or, opened with a pull function, asking
+// for each block itself on SDL's audio thread (the function must not touch
+// game state without its own lock).
 class SoundDevice {
 public:
+    // Fills interleaved stereo samples; runs on SDL's audio thread.
+    using Pull = std::function<void(std::span<float>)>;
+
     SoundDevice() = default;
     ~SoundDevice();
     SoundDevice(const SoundDevice&) = delete;
@@ -17,7 +23,7 @@ public:
 
     // Starts SDL audio and opens the default output; false, with error()
     // saying why, when there is none (the game then runs silent).
-    bool Open();
+    bool Open(Pull pull = {});
     void Close();
     bool isOpen() const { return device_ != 0; }
     const std::string& error() const { return error_; }
@@ -30,6 +36,9 @@ public:
     bool Queue(std::span<const float> interleaved);
 
 private:
+    static void Callback(void* self, std::uint8_t* stream, int bytes);
+
+    Pull pull_;
     std::uint32_t device_ = 0;
     bool subsystemStarted_ = false;
     std::string error_;

@@ -44,51 +44,69 @@ void Skip(double& frame, bool& done, std::size_t length, bool loop, double incre
 }  // namespace
 
 void SoundMixer::Mix(Engine& engine, std::span<float> out) {
-    std::fill(out.begin(), out.end(), 0.0f);
+    Follow(engine);
+    Render(out);
+}
+
+void SoundMixer::Follow(Engine& engine) {
     ++mixCount_;
     const AudioSystem* system = engine.system<AudioSystem>();
     const AudioMixer& mixer = system ? system->mixer() : defaultMixer_;
     const float listenerVolume = system ? system->listenerVolume() : 1.0f;
-    const bool paused = system && system->paused();
+    paused_ = system && system->paused();
     // Sources advanced by deltaTime * pitch during the frame's update, unless
-    // the listener is paused; a second mix in the same frame expects no change.
+    // the listener is paused; a second look in the same frame expects no change.
     const bool newFrame = engine.clock().frameCount() != lastFrame_;
     lastFrame_ = engine.clock().frameCount();
-    const float dt = (newFrame && !paused) ? engine.clock().deltaTime() : 0.0f;
+    const float dt = (newFrame && !paused_) ? engine.clock().deltaTime() : 0.0f;
 
     World& world = engine.world();
     const AudioListener* listener = AudioListener::Active(world);
-    const std::span<float> frames = out.first(out.size() - out.size() % kChannels);
     for (AudioSource* source : world.FindObjectsOfType<AudioSource>()) {
         if (!source->enabled()) continue;
         const float step = dt * std::max(source->pitch, 0.0f);
         Voice& voice = VoiceFor(*source);
         FollowMain(voice, *source, source->isPaused() ? 0.0f : step, engine.log());
         FollowShots(voice, *source, step, engine.log());
-        if (!voice.hasMain && voice.shots.empty()) continue;
+        voice.audible = voice.hasMain || !voice.shots.empty();
+        if (!voice.audible) continue;
         voice.seen = mixCount_;
-        if (paused) continue;
-
+        voice.playing = source->isPlaying();
+        voice.loop = source->loop;
+        voice.increment = std::max(source->pitch, 0.0f);
         // Without a listener nothing fades or pans.
-        const Vec3 at = source->transform().position();
-        const Vec3 ears = listener ? listener->transform().position() : at;
-        const float gain = muted_ ? 0.0f : ComputeGain(source->GainInputsFor(mixer, listenerVolume, ears));
-        Pan pan;
-        const Vec3 toSource = at - ears;
-        const float distance = glm::length(toSource);
-        if (listener && distance > 1e-4f) {
-            // Equal power: centred keeps both channels at unity, hard right
-            // moves all the power to the right.
-            const float side = glm::dot(toSource / distance, listener->transform().right()) * source->spatialBlend();
-            const float angle = (std::clamp(side, -1.0f, 1.0f) + 1.0f) * 0.25f * std::numbers::pi_v<float>;
-            pan = {std::cos(angle) * std::numbers::sqrt2_v<float>, std::sin(angle) * std::numbers::sqrt2_v<float>};
-        }
-        RenderVoice(voice, *source, gain, pan, frames);
+        const Vec3 ears = listener ? listener->transform().position() : source->transform().position();
+        voice.gain = muted_ ? 0.0f : ComputeGain(source->GainInputsFor(mixer, listenerVolume, ears));
+        voice.pan = PanFor(*source, listener);
+        voice.shotLevels.clear();
+        for (const auto& shot : source->oneShots()) voice.shotLevels.push_back(std::max(shot.volumeScale, 0.0f));
     }
     std::erase_if(voices_, [this](const auto& entry) { return entry.second.seen != mixCount_; });
+}
+
+void SoundMixer::Render(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    const std::span<float> frames = out.first(out.size() - out.size() % kChannels);
+    if (!paused_) {
+        for (auto& [key, voice] : voices_) {
+            if (voice.audible) RenderVoice(voice, frames);
+        }
+    }
     limiter_.Process(frames);
     // The limiter already holds the mix under 1; this only guards the device.
     for (float& s : frames) s = std::clamp(s, -1.0f, 1.0f);
+}
+
+SoundMixer::Pan SoundMixer::PanFor(const AudioSource& source, const AudioListener* listener) {
+    if (!listener) return {};
+    const Vec3 toSource = source.transform().position() - listener->transform().position();
+    const float distance = glm::length(toSource);
+    if (distance <= 1e-4f) return {};
+    // Equal power: centred keeps both channels at unity, hard right moves
+    // all the power to the right.
+    const float side = glm::dot(toSource / distance, listener->transform().right()) * source.spatialBlend();
+    const float angle = (std::clamp(side, -1.0f, 1.0f) + 1.0f) * 0.25f * std::numbers::pi_v<float>;
+    return {std::cos(angle) * std::numbers::sqrt2_v<float>, std::sin(angle) * std::numbers::sqrt2_v<float>};
 }
 
 SoundMixer::Voice& SoundMixer::VoiceFor(AudioSource& source) {
@@ -143,9 +161,10 @@ void SoundMixer::FollowShots(Voice& voice, const AudioSource& source, float step
     voice.shots = std::move(next);
 }
 
-void SoundMixer::RenderVoice(Voice& voice, const AudioSource& source, float gain, Pan pan, std::span<float> out) const {
-    const double increment = std::max(source.pitch, 0.0f);
+void SoundMixer::RenderVoice(Voice& voice, std::span<float> out) {
+    const double increment = voice.increment;
     const std::size_t frames = out.size() / kChannels;
+    const Pan pan = voice.pan;
     auto play = [&](Cursor& c, bool loop, float level) {
         if (!c.pcm || c.done || increment <= 0.0) return;
         const std::vector<float>& s = c.pcm->samples;
@@ -174,9 +193,9 @@ void SoundMixer::RenderVoice(Voice& voice, const AudioSource& source, float gain
             c.frame += increment;
         }
     };
-    if (voice.hasMain && source.isPlaying()) play(voice.main, source.loop, gain);
-    for (std::size_t k = 0; k < voice.shots.size(); ++k) {
-        play(voice.shots[k], false, gain * std::max(source.oneShots()[k].volumeScale, 0.0f));
+    if (voice.hasMain && voice.playing) play(voice.main, voice.loop, voice.gain);
+    for (std::size_t k = 0; k < voice.shots.size() && k < voice.shotLevels.size(); ++k) {
+        play(voice.shots[k], false, voice.gain * voice.shotLevels[k]);
     }
 }
 

@@ -12,6 +12,7 @@
 namespace busline {
 
 struct AudioClip;
+class AudioListener;
 class AudioSource;
 class Engine;
 
@@ -29,8 +30,16 @@ public:
     // Fills all of `out` (kChannels samples a frame, kept under the limiter's
     // ceiling, so never clipped however many sources play). Call it
     // once a frame after the engine's tick; calling it again within a frame
-    // just renders on.
+    // just renders on. The same as Follow, then Render.
     void Mix(Engine& engine, std::span<float> out);
+
+    // The two halves, for an output that renders on the device's own thread:
+    // Follow reads the world's sources (the main thread, after each tick);
+    // Render plays what the last Follow saw, cursors running on, so a slow
+    // frame never leaves the speakers without sound. Render touches no game
+    // state; the caller keeps the two from running at once.
+    void Follow(Engine& engine);
+    void Render(std::span<float> out);
 
     // Silence that keeps every cursor running, for when the window loses focus.
     void setMuted(bool muted) { muted_ = muted; }
@@ -49,23 +58,32 @@ private:
         double frame = 0.0;       // read position in pcm, in samples
         bool done = false;
     };
+    struct Pan {
+        float left = 1.0f;
+        float right = 1.0f;
+    };
     struct Voice {
         Ref<AudioSource> source;
         bool hasMain = false;
         Cursor main;
         std::vector<Cursor> shots;
         std::uint64_t seen = 0;
-    };
-    struct Pan {
-        float left = 1.0f;
-        float right = 1.0f;
+        // What Render needs of the source, as the last Follow saw it.
+        bool audible = false;
+        bool playing = false;
+        bool loop = false;
+        double increment = 1.0;
+        float gain = 0.0f;
+        Pan pan;
+        std::vector<float> shotLevels;
     };
 
     Voice& VoiceFor(AudioSource& source);
     void FollowMain(Voice& voice, const AudioSource& source, float step, Log& log);
     void FollowShots(Voice& voice, const AudioSource& source, float step, Log& log);
     Cursor StartAt(const AudioClip& clip, float time, Log& log);
-    void RenderVoice(Voice& voice, const AudioSource& source, float gain, Pan pan, std::span<float> out) const;
+    static Pan PanFor(const AudioSource& source, const AudioListener* listener);
+    static void RenderVoice(Voice& voice, std::span<float> out);
 
     SoundBank bank_;
     PeakLimiter limiter_;
@@ -74,6 +92,7 @@ private:
     std::int64_t lastFrame_ = -1;
     std::uint64_t mixCount_ = 0;
     bool muted_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace busline

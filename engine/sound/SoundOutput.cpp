@@ -4,25 +4,35 @@
 
 namespace busline {
 
-bool SoundOutput::Open() { return device_.Open(); }
+bool SoundOutput::Open() {
+    return device_.Open([this](std::span<float> out) { Pull(out); });
+}
 
 void SoundOutput::Close() { device_.Close(); }
+
+void SoundOutput::Pull(std::span<float> out) {
+    {
+        const std::lock_guard lock(mutex_);
+        mixer_.Render(out);
+    }
+    rendered_ += out.size() / SoundMixer::kChannels;
+}
 
 void SoundOutput::Frame(Engine& engine) {
     if (!isOpen()) return;
     if (!prewarmed_) {
+        // Before the device's thread can need them; the bank only grows.
+        const std::lock_guard lock(mutex_);
         mixer_.bank().Prewarm(engine.assets(), engine.log());
         prewarmed_ = true;
     }
-    const std::size_t queued = device_.queuedFrames();
-    const std::size_t frames = queued < kTargetQueuedFrames ? kTargetQueuedFrames - queued : 0;
-    // Mix even when nothing is needed, so the cursors see this frame's changes.
-    buffer_.resize(frames * SoundMixer::kChannels);
-    mixer_.Mix(engine, buffer_);
-    if (!device_.Queue(buffer_)) {
-        engine.log().Error(device_.error());
-        Close();
-    }
+    const std::lock_guard lock(mutex_);
+    mixer_.Follow(engine);
+}
+
+void SoundOutput::SetMuted(bool muted) {
+    const std::lock_guard lock(mutex_);
+    mixer_.setMuted(muted);
 }
 
 }  // namespace busline

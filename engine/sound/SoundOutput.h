@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "sound/SoundDevice.h"
 #include "sound/SoundMixer.h"
@@ -10,13 +13,16 @@ namespace busline {
 class Engine;
 
 // What the app drives: open once with a window (never headless), then one
-// Frame per engine tick keeps a short queue of mixed sound ahead of the
-// speakers.
+// Frame per engine tick. The device's own thread renders the sound as it
+// needs it from what the last Frame saw, so a slow frame (a shader compile,
+// a scene load) holds no sound back: looping sounds play on and one-shots
+// finish; only changes wait for the next Frame.
 class SoundOutput {
 public:
-    // Enough queued to ride out a slow frame, little enough that a click
-    // still lands with its button.
-    static constexpr std::size_t kTargetQueuedFrames = kSoundSampleRate * 70 / 1000;
+    SoundOutput() = default;
+    ~SoundOutput() { Close(); }
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
 
     // False, with error(), when there is no sound output; Frame is then a no-op.
     bool Open();
@@ -24,19 +30,25 @@ public:
     bool isOpen() const { return device_.isOpen(); }
     const std::string& error() const { return device_.error(); }
 
-    // After engine.Tick: tops the queue up to kTargetQueuedFrames. The first
-    // call also makes the built-in sounds.
+    // After engine.Tick: hands the frame's sources to the device's thread.
+    // The first call also makes the built-in sounds.
     void Frame(Engine& engine);
     // For focus loss: silence without stopping anything.
-    void SetMuted(bool muted) { mixer_.setMuted(muted); }
+    void SetMuted(bool muted);
+
+    // Stereo frames the device has taken so far.
+    std::uint64_t renderedFrames() const { return rendered_.load(); }
 
     SoundMixer& mixer() { return mixer_; }
     SoundDevice& device() { return device_; }
 
 private:
+    void Pull(std::span<float> out);
+
     SoundDevice device_;
     SoundMixer mixer_;
-    std::vector<float> buffer_;
+    std::mutex mutex_;  // between Frame (main thread) and Pull (audio thread)
+    std::atomic<std::uint64_t> rendered_{0};
     bool prewarmed_ = false;
 };
 

@@ -54,6 +54,11 @@ void Dropdown::Awake() {
     RefreshShownValue();
 }
 
+void Dropdown::OnSubmit() {
+    if (!IsInteractable() || options.empty()) return;
+    setValue((value() + 1) % static_cast<int>(options.size()));
+}
+
 void Dropdown::OnPointerClick(const PointerEvent&) {
     if (expanded_) {
         Hide();

@@ -36,6 +36,9 @@ public:
     // Picking an entry of the open list.
     void Select(int index);
 
+    // From the keyboard: the next option, round to the first.
+    void OnSubmit() override;
+
     void Awake() override;
     void OnPointerClick(const PointerEvent& e) override;
 

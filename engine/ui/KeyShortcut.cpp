@@ -4,12 +4,18 @@
 #include "core/GameObject.h"
 #include "hud/InputAxes.h"
 #include "ui/Button.h"
+#include "ui/UiNavigation.h"
 
 namespace busline {
 
+void KeyShortcut::OnEnable() { shownFrame_ = world().engine().clock().frameCount(); }
+
 void KeyShortcut::Update() {
-    if (action.empty() || !InputAxes::Of(world().engine()).GetButtonDown(action)) return;
-    if (!InputAxes::Of(world().engine()).GetButton(action)) return;  // a release, not a press
+    Engine& engine = world().engine();
+    if (action.empty() || !InputAxes::Of(engine).GetButtonDown(action)) return;
+    // GetButtonDown is a press only: a tap shorter than a frame counts too.
+    if (engine.clock().frameCount() == shownFrame_) return;
+    if (const auto* navigation = UiNavigation::Find(engine); navigation && !navigation->AcceptsKeys(gameObject())) return;
     if (auto* button = gameObject().GetComponent<Button>()) button->Press();
 }
 

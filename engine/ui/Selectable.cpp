@@ -21,7 +21,7 @@ bool Selectable::IsInteractable() const {
 SelectionState Selectable::currentState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pressed_) return SelectionState::Pressed;
-    if (hovered_) return SelectionState::Highlighted;
+    if (hovered_ || focused_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 

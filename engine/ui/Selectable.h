@@ -28,6 +28,15 @@ public:
     // The colour of a state, times the multiplier.
     Color StateColor(SelectionState state) const;
 
+    // The keyboard's focus (FocusScope): shown like the pointer hovering.
+    bool focused() const { return focused_; }
+    void SetFocused(bool on) { focused_ = on; }
+    // Submit on the focused control: a tap, unless the control knows better.
+    virtual void OnSubmit() { OnPointerClick(PointerEvent{}); }
+    // Left (-1) or Right (+1) on the focused control; true when it used the
+    // step itself (a slider's value) instead of moving the focus.
+    virtual bool OnMoveStep(int /*direction*/) { return false; }
+
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerEnter(const PointerEvent& e) override;
@@ -44,6 +53,7 @@ private:
 
     bool pressed_ = false;
     bool hovered_ = false;
+    bool focused_ = false;
     Color tint_;
     Color fadeFrom_;
     Color fadeTo_;

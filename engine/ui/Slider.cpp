@@ -42,6 +42,14 @@ void Slider::Awake() {
 }
 
 // Also catches a range or value authored while running.
+bool Slider::OnMoveStep(int direction) {
+    if (!IsInteractable() || direction == 0) return false;
+    float step = (maxValue - minValue) / 10.0f;
+    if (wholeNumbers) step = std::max(std::round(step), 1.0f);
+    setValue(value() + float(direction) * step);
+    return true;
+}
+
 void Slider::Update() {
     Selectable::Update();
     UpdateVisuals();

@@ -39,6 +39,9 @@ public:
     // Puts the fill and handle rectangles at the value.
     void UpdateVisuals();
 
+    // A tenth of the range per arrow step (at least 1 with whole numbers).
+    bool OnMoveStep(int direction) override;
+
     void Awake() override;
     void Update() override;
 

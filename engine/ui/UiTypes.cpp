@@ -6,6 +6,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/Dropdown.h"
 #include "ui/EventSystem.h"
+#include "ui/FocusScope.h"
 #include "ui/GaugeGradient.h"
 #include "ui/HoldButton.h"
 #include "ui/HorizontalLayoutGroup.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     types.Add<EventSystem>("EventSystem");
     types.Add<KeyShortcut>("KeyShortcut");
+    types.Add<FocusScope>("FocusScope");
     types.Add<HoldButton>("HoldButton");
     types.Add<TouchWheel>("TouchWheel");
     types.Add<GaugeGradient>("GaugeGradient");

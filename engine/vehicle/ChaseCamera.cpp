@@ -28,10 +28,20 @@ Vec3 ChaseCamera::Unblocked(const Vec3& from, const Vec3& to) const {
     const Vec3 ray = to - from;
     const float length = glm::length(ray);
     if (length > 0.01f) {
-        // Hits on the vehicle itself do not count.
-        for (const auto& hit : Physics::RaycastAll(from, ray, length)) {
-            if (hit.rigidbody && target && &hit.rigidbody->gameObject() == &target->gameObject()) continue;
-            result = from + ray * std::max(0.0f, (hit.distance - 0.3f) / length);
+        // A sphere, not a ray, so the lens stays clear of corners and tree
+        // crowns beside the line of sight too. Hits on the vehicle itself do
+        // not count: sweep on from just past them.
+        const Vec3 direction = ray / length;
+        float start = 0.0f;
+        for (int tries = 0; tries < kMaxSweeps && start < length; ++tries) {
+            const auto hit = Physics::SphereCast(from + direction * start, clearance, direction, length - start);
+            if (!hit) break;
+            const float reached = start + hit->distance;
+            if (hit->rigidbody && target && &hit->rigidbody->gameObject() == &target->gameObject()) {
+                start = reached + 0.05f;
+                continue;
+            }
+            result = from + direction * std::max(0.0f, reached);
             break;
         }
     }
@@ -64,7 +74,8 @@ void ChaseCamera::Describe(TypeBuilder<ChaseCamera>& t) {
         .Field("height", &ChaseCamera::height)
         .Field("followSharpness", &ChaseCamera::followSharpness)
         .Field("lookHeight", &ChaseCamera::lookHeight)
-        .Field("groundClearance", &ChaseCamera::groundClearance);
+        .Field("groundClearance", &ChaseCamera::groundClearance)
+        .Field("clearance", &ChaseCamera::clearance);
 }
 
 }  // namespace busline

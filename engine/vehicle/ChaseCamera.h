@@ -16,6 +16,9 @@ public:
     float followSharpness = 4.0f;  // per second; higher follows tighter
     float lookHeight = 1.8f;       // aim this far above the vehicle's origin
     float groundClearance = 0.6f;
+    // Radius kept clear round the lens: walls, corners and trees stay out of the view.
+    float clearance = 0.5f;
+    static constexpr int kMaxSweeps = 4;
 
     void SetTarget(CarController* car);
     // Jumps to the framing at once (level starts, stop viewpoints).

@@ -1,6 +1,8 @@
 #include "autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Engine.h"
 #include "frame/Progress.h"
@@ -79,6 +81,7 @@ void Autopilot::CountTrips() {
 }
 
 void Autopilot::Update() {
+    if (keys) return UpdateByKeys();
     if (!Find()) return;
     CountTrips();
     if (world().engine().clock().time() - lastTripTime_ > stallSeconds) return Fail("no trip for " + std::to_string(stallSeconds) + " s of game time");
@@ -114,15 +117,19 @@ void Autopilot::WalkToTheBus(CarController& car) {
     axes.SetAxis("Vertical", std::abs(turn) < glm::radians(50.0f) ? 1.0f : 0.2f, InputSource::Gamepad);
 }
 
-void Autopilot::Drive(CarController& car) {
+GameObject* Autopilot::ActiveZone() const {
     LevelInfo* level = hub_->selectedLevelInfo();
     // The flag reads "passengers still to pick up", as the hub arms the zones.
-    GameObject* zone = nullptr;
     if (level && level->isPassengerPicked) {
-        if (auto* pick = level->pickHandler()) zone = pick->ParkingController_Pick.get();
+        if (auto* pick = level->pickHandler()) return pick->ParkingController_Pick.get();
     } else if (level) {
-        if (auto* drop = level->dropHandler()) zone = drop->ParkingController_Drop.get();
+        if (auto* drop = level->dropHandler()) return drop->ParkingController_Drop.get();
     }
+    return nullptr;
+}
+
+void Autopilot::Drive(CarController& car) {
+    GameObject* zone = ActiveZone();
     if (car.frozen() || !zone || !zone->activeInHierarchy()) {
         SetPhase(car.frozen() ? "waiting at the stop" : "waiting");
         car.controls = {};
@@ -140,6 +147,109 @@ void Autopilot::Drive(CarController& car) {
     }
     const Transform& t = car.transform();
     car.controls = follower_.Drive(t.position(), t.forward(), car.speedKmh());
+    if (follower_.arrived()) SetPhase("parking in " + zone->name());
+}
+
+void Autopilot::Hold(const std::string& key, bool down) {
+    bool& held = held_[key];
+    if (held == down) return;
+    held = down;
+    keys(key, down);
+}
+
+void Autopilot::TapKey(const std::string& key, double spacing) {
+    const double now = world().engine().clock().unscaledTime();
+    auto it = lastTap_.find(key);
+    if (it != lastTap_.end() && now - it->second < spacing) return;
+    lastTap_[key] = now;
+    Hold(key, true);
+    releaseNext_.push_back(key);
+}
+
+void Autopilot::HoldShare(const std::string& key, float share, float& accumulator) {
+    accumulator += std::clamp(share, 0.0f, 1.0f);
+    const bool down = accumulator >= 1.0f;
+    if (down) accumulator -= 1.0f;
+    Hold(key, down);
+}
+
+void Autopilot::SteerByKeys(float steer) {
+    Hold(steer >= 0.0f ? "Left" : "Right", false);
+    HoldShare(steer >= 0.0f ? "Right" : "Left", std::abs(steer), steerShare_);
+}
+
+void Autopilot::UpdateByKeys() {
+    for (const std::string& key : std::exchange(releaseNext_, {})) Hold(key, false);
+    if (!Find()) {
+        // The menus: their focus starts on the way to the first trip (Play,
+        // Select, the city's route), so Enter walks it.
+        SetPhase("menus");
+        TapKey("Return", 1.2);
+        return;
+    }
+    CountTrips();
+    if (world().engine().clock().time() - lastTripTime_ > stallSeconds) return Fail("no trip for " + std::to_string(stallSeconds) + " s of game time");
+    if (hub_->TimesUpScreen && hub_->TimesUpScreen->activeInHierarchy()) return Fail("the time ran out");
+    if (auto* screens = GameplayScreensHandler::Instance(); screens && screens->GFScreen && screens->GFScreen->activeInHierarchy())
+        return Fail("the level failed");
+    const bool dialog = (hub_->ObjectiveController && hub_->ObjectiveController->activeInHierarchy()) ||
+                        (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy());
+    if (dialog) {
+        SetPhase("answering a dialog");
+        for (const char* key : {"Left", "Right", "Up", "Space"}) Hold(key, false);
+        TapKey("Return");
+        return;
+    }
+    CarController* car = hub_->currentCar();
+    if (!car) return;
+    GameObject* avatar = hub_->ThirdPersonController.get();
+    if (avatar && avatar->activeInHierarchy()) return WalkByKeys(*car);
+    if (!hub_->isEngineRunning() && hub_->Engine) {
+        SetPhase("starting the engine");
+        TapKey("I", 1.5);
+        return;
+    }
+    DriveByKeys(*car);
+}
+
+void Autopilot::WalkByKeys(CarController& car) {
+    SetPhase("walking to the bus");
+    if (hub_->Vehicle_DoorButton && hub_->Vehicle_DoorButton->activeInHierarchy()) {
+        SetPhase("opening the door");
+        for (const char* key : {"Left", "Right", "Up"}) Hold(key, false);
+        TapKey("E", 2.0);
+        return;
+    }
+    Transform* door = car.transform().Find("Driver Door Trigger");
+    const Vec3 target = door ? door->position() : car.transform().position();
+    const float turn = SignedYawTo(hub_->ThirdPersonController->transform(), target);
+    // A key turns at full rate: held while well off the line, in part when near it.
+    const float steer = glm::clamp(turn / glm::radians(30.0f), -1.0f, 1.0f);
+    SteerByKeys(steer);
+    Hold("Up", std::abs(turn) < glm::radians(50.0f));
+}
+
+void Autopilot::DriveByKeys(CarController& car) {
+    GameObject* zone = ActiveZone();
+    if (car.frozen() || !zone || !zone->activeInHierarchy()) {
+        SetPhase(car.frozen() ? "waiting at the stop" : "waiting");
+        for (const char* key : {"Left", "Right", "Up"}) Hold(key, false);
+        Hold("Space", true);
+        return;
+    }
+    if (routeTarget_.get() != zone || !follower_.hasRoute()) {
+        LaneRoute route = roads_->Route(car.transform().position(), zone->transform().position());
+        if (!route.found()) return Fail("no route to \"" + zone->name() + "\"");
+        route.points.back() = zone->transform().position();
+        follower_.SetRoute(route.points);
+        routeTarget_ = zone;
+        SetPhase("driving to " + zone->name());
+    }
+    const Transform& t = car.transform();
+    const VehicleControls c = follower_.Drive(t.position(), t.forward(), car.speedKmh());
+    SteerByKeys(c.steer);
+    HoldShare("Up", c.brake > 0.05f ? 0.0f : c.throttle, throttleShare_);
+    HoldShare("Space", c.brake, brakeShare_);
     if (follower_.arrived()) SetPhase("parking in " + zone->name());
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "autopilot/RouteFollower.h"
 #include "core/Component.h"
@@ -15,10 +18,19 @@ class RoadNetwork;
 // to walk the driver to the bus, button presses by the same path a tap takes,
 // and the controls struct to drive. It stops the game after `levels` trips,
 // or with a failure after `stallSeconds` of game time without a trip.
+//
+// Given a key presser it plays as a person at the keyboard instead: it only
+// holds and lets go of keys (the window turns them into real key events), so
+// everything goes through the bindings, the driving controls and the menus'
+// focus: Enter through the menus, arrows to walk and drive, E, I and Space.
 class Autopilot : public Component {
 public:
+    // Holds (true) or lets go of a key, by SDL's key name ("Up", "Return").
+    using KeyPresser = std::function<void(const std::string& key, bool down)>;
+
     int levels = 1;
     float stallSeconds = 600.0f;
+    KeyPresser keys;
 
     int trips() const { return trips_; }
     const std::string& phase() const { return phase_; }
@@ -32,6 +44,17 @@ private:
     void WalkToTheBus(CarController& car);
     void Drive(CarController& car);
     void CountTrips();
+    // The keyboard's way.
+    void UpdateByKeys();
+    void WalkByKeys(CarController& car);
+    void DriveByKeys(CarController& car);
+    GameObject* ActiveZone() const;
+    void Hold(const std::string& key, bool down);
+    // Pressed now, let go next frame; at most one tap per key every `spacing` s of real time.
+    void TapKey(const std::string& key, double spacing = 0.6);
+    // A share of frames held, so a full-or-nothing key gives a part value on average.
+    void HoldShare(const std::string& key, float share, float& accumulator);
+    void SteerByKeys(float steer);
     void Fail(const std::string& reason);
     void SetPhase(const std::string& phase);
 
@@ -43,6 +66,10 @@ private:
     int trips_ = 0;
     double lastTripTime_ = 0.0;
     std::string phase_;
+    std::map<std::string, bool> held_;
+    std::map<std::string, double> lastTap_;
+    std::vector<std::string> releaseNext_;
+    float steerShare_ = 0.0f, throttleShare_ = 0.0f, brakeShare_ = 0.0f;
 };
 
 }  // namespace busline

@@ -33,4 +33,9 @@ OnFootAxes Read(const Joystick* joystick, const TouchPad* touchPad) {
 
 bool ButtonHeld(Engine& engine, const char* button) { return InputAxes::Of(engine).GetButton(button); }
 
+Vec2 LookStick(Engine& engine) {
+    const InputAxes& axes = InputAxes::Of(engine);
+    return {axes.GetAxis("Look X"), axes.GetAxis("Look Y")};
+}
+
 }  // namespace busline::OnFootInput

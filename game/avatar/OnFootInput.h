@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Math.h"
 #include "core/Ref.h"
 
 namespace busline {
@@ -27,6 +28,8 @@ namespace OnFootInput {
 void FindControls(World& world, Ref<Joystick>& joystick, Ref<TouchPad>& touchPad);
 OnFootAxes Read(const Joystick* joystick, const TouchPad* touchPad);
 bool ButtonHeld(Engine& engine, const char* button);
+// The gamepad's right stick ("Look X", "Look Y"), y up; zero at rest.
+Vec2 LookStick(Engine& engine);
 // Pointer look is allowed: no lock needed, a forced lock, or a real one
 // (touch screens never lock the pointer).
 inline bool LookAllowed(bool requireLock, bool controlLock) { return !requireLock || controlLock; }

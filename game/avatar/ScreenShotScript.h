@@ -11,7 +11,7 @@ namespace busline {
 // ("Image 1.png", "Image 2.png", ...) and keeps the count in the store.
 class ScreenShotScript : public Component {
 public:
-    static constexpr const char* kCaptureButton = "F";
+    static constexpr const char* kCaptureButton = "Screenshot";  // F
 
     // Saves the screen to the path; set by the app. Returns false on failure.
     std::function<bool(const std::string&)> capture;

@@ -40,6 +40,8 @@ void ThirdPersonCamera::Describe(TypeBuilder<ThirdPersonCamera>& t) {
         .Field("minDistance", &ThirdPersonCamera::minDistance)
         .Field("maxDistance", &ThirdPersonCamera::maxDistance)
         .Field("zoomSpeed", &ThirdPersonCamera::zoomSpeed)
+        .Field("startDistance", &ThirdPersonCamera::startDistance)
+        .Field("startHeight", &ThirdPersonCamera::startHeight)
         .Field("showGizmos", &ThirdPersonCamera::showGizmos)
         .Field("requireLock", &ThirdPersonCamera::requireLock)
         .Field("controlLock", &ThirdPersonCamera::controlLock)
@@ -61,8 +63,31 @@ void ThirdPersonCamera::Start() {
         setEnabled(false);
         return;
     }
-    lastStationaryPosition = Body().position();
+    lastStationaryPosition = lastTargetPosition_ = Body().position();
     optimalDistance = targetDistance = glm::distance(Eye().position(), Body().position());
+    started_ = true;
+    if (startDistance > 0.0f) FrameBehind();
+}
+
+void ThirdPersonCamera::OnEnable() {
+    if (started_ && target && camera && startDistance > 0.0f) FrameBehind();
+}
+
+void ThirdPersonCamera::FrameBehind() {
+    if (!target || !camera) return;
+    const Vec3 pivot = Body().position();
+    Vec3 back = -Body().forward();
+    back.y = 0.0f;
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : Vec3(0.0f, 0.0f, -1.0f);
+    Eye().setPosition(pivot + back * startDistance + Vec3(0.0f, startHeight, 0.0f));
+    Eye().LookAt(pivot);
+    optimalDistance = targetDistance = glm::distance(Eye().position(), pivot);
+    lastStationaryPosition = lastTargetPosition_ = pivot;
+}
+
+bool ThirdPersonCamera::StickLooking() const {
+    const Vec2 look = OnFootInput::LookStick(world().engine());
+    return glm::length(look) > 0.0f;
 }
 
 Transform& ThirdPersonCamera::Eye() const { return camera->transform(); }
@@ -102,6 +127,11 @@ void ThirdPersonCamera::Update() {
     HorizontalMovement = axes.HorizontalMovement;
     VerticalTouchPadMovement = axes.VerticalTouchPadMovement;
     HorizontalTouchPadMovement = axes.HorizontalTouchPadMovement;
+    // The right stick looks as the pad does; the pad's crossed names hold.
+    if (const Vec2 look = OnFootInput::LookStick(world().engine()); glm::length(look) > 0.0f) {
+        VerticalTouchPadMovement = look.x * kStickLookScale;
+        HorizontalTouchPadMovement = look.y * kStickLookScale;
+    }
 }
 
 void ThirdPersonCamera::FixedUpdate() {
@@ -141,11 +171,14 @@ bool ThirdPersonCamera::FreeLookActive() const {
     const bool pointerHeld = OnFootInput::ButtonHeld(engine, kPrimaryPointerButton) ||
                              OnFootInput::ButtonHeld(engine, kSecondaryPointerButton);
     const bool stickTouched = JoyStick && JoyStick->isTouched();
-    return pointerHeld && OnFootInput::LookAllowed(requireLock, controlLock) && !stickTouched;
+    return (pointerHeld && OnFootInput::LookAllowed(requireLock, controlLock) && !stickTouched) || StickLooking();
 }
 
 void ThirdPersonCamera::LateUpdate() {
     if (!target || !camera) return;
+    // Put somewhere else (a new level): start again from behind.
+    if (startDistance > 0.0f && glm::distance(Body().position(), lastTargetPosition_) > kTeleportDistance) FrameBehind();
+    lastTargetPosition_ = Body().position();
     const float dt = world().engine().clock().deltaTime();
     if (FreeLookActive()) {
         FreeUpdate(dt);

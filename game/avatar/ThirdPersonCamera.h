@@ -15,12 +15,19 @@ class TouchPad;
 
 // The on-foot camera: swings behind the avatar once it has moved, pulls in
 // when something stands between them and glides back out when clear. The
-// touch pad turns it only in free look, which needs a pointer lock.
+// touch pad (a mouse drag) turns it in free look, which needs a pointer lock
+// unless requireLock is off; the gamepad's right stick turns it any time.
+// With a startDistance it frames the avatar from behind when it starts, when
+// it is shown again and when the avatar is put somewhere else (a level start).
 class ThirdPersonCamera : public Component {
 public:
     static constexpr float movementThreshold = 0.1f;
     static constexpr float rotationThreshold = 0.1f;
     static constexpr float groundedDistance = 0.5f;
+    // The avatar moving this far within one frame was put somewhere (metres).
+    static constexpr float kTeleportDistance = 4.0f;
+    // The right stick turns faster than the pad: it gives a rate, not a distance.
+    static constexpr float kStickLookScale = 2.0f;
 
     Ref<Collider> target;
     Ref<busline::Camera> camera;
@@ -35,6 +42,9 @@ public:
     float minDistance = 0.1f;
     float maxDistance = 10.0f;
     float zoomSpeed = 1.0f;
+    // Behind and above the avatar at a (re)start; 0 keeps the camera where the scene put it.
+    float startDistance = 0.0f;
+    float startHeight = 2.0f;
     bool showGizmos = true;
     bool requireLock = true;
     bool controlLock = false;
@@ -52,7 +62,11 @@ public:
     float currentTargetDistance() const { return targetDistance; }
     float currentOptimalDistance() const { return optimalDistance; }
 
+    // Puts the camera startDistance behind the avatar and startHeight up, looking at it.
+    void FrameBehind();
+
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
@@ -69,7 +83,11 @@ private:
     Vec3 TargetHalfExtents() const;
     bool IsOwnShape(const PhysicsHit& hit) const;
 
+    bool StickLooking() const;
+
     Vec3 lastStationaryPosition{0.0f};
+    Vec3 lastTargetPosition_{0.0f};
+    bool started_ = false;
     float optimalDistance = 0.0f;
     float targetDistance = 0.0f;
     bool grounded = false;

@@ -12,7 +12,8 @@ class BackKey {
 public:
     static constexpr std::string_view kAction = "Back";
 
-    // Pressed since the previous frame ended.
+    // Pressed since the previous frame ended, and not taken by a dialog on
+    // top closing itself (FocusScope's onCancel).
     static bool WentDown(Engine& engine);
     // Loads `scene` at the end of this frame without the loading scene, so
     // backing out of a menu is instant.

@@ -29,10 +29,12 @@ void MainMenuSceneHandler::Start() {
     const bool soundOn = Progress::SoundOFF() == 0;
     AudioListener::setVolume(soundOn ? 1.0f : 0.0f);
     if (Sound) Sound->sprite = soundOn ? SoundOn : SoundOff;
-    // The highlights start on the first button whatever is stored; the
-    // steering marks show the stored mode.
+    // The steering highlight starts on the first button; the steering marks
+    // show the stored mode. The quality highlight shows the stored level
+    // (always the first button showed "High" while Low was stored).
     ShowOnly(SelectedControlsImage, 0);
-    ShowOnly(SelectedButtonImage, 0);
+    const int quality = Progress::QualityLevel();
+    ShowOnly(SelectedButtonImage, quality >= 0 && quality <= 2 ? 2 - quality : 0);
     GameControls();
 }
 

@@ -135,7 +135,7 @@ void RG_RotateAround::LateUpdate() {
 
 void RG_RotateAround::ApplyOrbit() {
     rotation = Orbit(y, x);
-    position = rotation * Vec3(0.0f, 0.0f, -distance) + target->position();
+    position = rotation * Vec3(0.0f, 0.0f, -distance) + target->position() - rotation * Vec3(sideShift, 0.0f, 0.0f);
     transform().setRotation(rotation);
     transform().setPosition(position);
 }
@@ -150,6 +150,7 @@ void RG_RotateAround::Describe(TypeBuilder<RG_RotateAround>& t) {
         .Field("xMinLimit", &RG_RotateAround::xMinLimit)
         .Field("xMaxLimit", &RG_RotateAround::xMaxLimit)
         .Field("rotationSpeed", &RG_RotateAround::rotationSpeed)
+        .Field("sideShift", &RG_RotateAround::sideShift)
         .Op("StartCounting", &RG_RotateAround::StartCounting);
 }
 

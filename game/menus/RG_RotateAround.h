@@ -40,6 +40,9 @@ public:
     float xMinLimit = -20.0f;
     float xMaxLimit = 80.0f;
     float rotationSpeed = 0.0f;
+    // Metres the camera stands off to its left, so the target shows right of
+    // the screen's centre, clear of the menus' left-hand panels.
+    float sideShift = 0.0f;
     // Where a drag may take control, in screen pixels; recomputed each frame.
     Rect isInMotionStartingArea;
 

@@ -26,11 +26,50 @@ TEST_F(InputTest, DefaultBindingsCoverTheDrivingKeys) {
         const char* key;
         std::vector<std::string> actions;
     };
-    const Case cases[] = {{"Space", {"Brake"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
+    const Case cases[] = {{"Space", {"Brake", "Submit", "Jump"}}, {"Return", {"Submit"}}, {"Z", {"SidestepLeft"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
                           {"I", {"Engine"}},                 {"C", {"Camera"}},     {"R", {"Reset"}},
                           {"Escape", {"Back"}},       {"P", {"Pause"}},                 {"F", {"Screenshot"}},             {"w", {"Up"}},         {"Left", {"Left"}}};
     for (const Case& c : cases) EXPECT_EQ(b.ActionsForKey(c.key), c.actions) << c.key;
     EXPECT_TRUE(b.ActionsForKey("F12").empty());
+}
+
+// One table names every input: each binding's action and everything the
+// router writes is in it, and any other name is an error that reads as rest.
+TEST_F(InputTest, OnlyDeclaredInputNamesAreWrittenOrRead) {
+    for (const KeyBinding& b : KeyBindings::Defaults().bindings) EXPECT_TRUE(InputAxes::IsDeclaredButton(b.action)) << b.action;
+
+    InputRouter input;
+    input.GamepadStick(engine(), {0.5f, 0.5f});
+    input.GamepadLookStick(engine(), {-0.5f, 0.5f});
+    input.GamepadTrigger(engine(), true, 0.5f);
+    input.GamepadTrigger(engine(), false, 0.5f);
+    input.Accelerometer(engine(), {2.0f, 9.0f, 0.0f});
+    input.MouseButton(engine(), 1, true);
+    input.MouseWheel(engine(), 1.0f);
+    input.Pointer(engine(), PointerPhase::Move, {100, 100}, -1, {1280, 720});
+    input.Pointer(engine(), PointerPhase::Move, {130, 90}, -1, {1280, 720});
+    input.Key(engine(), "X", true);
+    EXPECT_FLOAT_EQ(axes().GetAxis("Mouse X"), 3.0f) << "a tenth per pixel, not clamped";
+    EXPECT_FLOAT_EQ(axes().GetAxis("Mouse Y"), -1.0f);
+    EXPECT_FLOAT_EQ(axes().GetAxis("Look X"), -0.5f);
+    EXPECT_FLOAT_EQ(axes().GetAxis("Sidestep"), 1.0f);
+    EXPECT_TRUE(axes().GetButton("Mouse1"));
+    const auto errors = [&] {
+        int n = 0;
+        for (const auto& line : engine().log().lines()) n += line.level == LogLevel::Error;
+        return n;
+    };
+    EXPECT_EQ(errors(), 0) << "the devices write only declared names";
+    axes().LateFrame(0.0f);
+    EXPECT_EQ(axes().GetAxis("Mouse X"), 0.0f) << "motion lasts one frame";
+
+    axes().SetButton("Fire", true);
+    EXPECT_FALSE(axes().GetButton("Fire"));
+    EXPECT_FALSE(axes().GetButtonDown("Fire"));
+    EXPECT_EQ(axes().GetAxis("Mouse Z"), 0.0f);
+    EXPECT_EQ(errors(), 2) << "once per name";
+    const std::string last = engine().log().lines().back().text;
+    EXPECT_NE(last.find("\"Mouse Z\" is not a declared input axis"), std::string::npos) << last;
 }
 
 TEST_F(InputTest, TiltComesFromTheAccelerometerOrElseTheStick) {
@@ -94,7 +133,7 @@ TEST_F(InputTest, ButtonsAndGamepadReachInputAxes) {
     input.Key(engine(), "Up", true);
     EXPECT_FLOAT_EQ(axes().GetAxis("Vertical"), 1.0f) << "the stronger source wins";
 
-    EXPECT_EQ(input.TakePressedActions(), (std::vector<std::string>{"Brake", "Up"}));
+    EXPECT_EQ(input.TakePressedActions(), (std::vector<std::string>{"Brake", "Submit", "Jump", "Up"}));
     EXPECT_TRUE(input.TakePressedActions().empty());
 }
 
@@ -102,7 +141,7 @@ TEST_F(InputTest, BindingsFileOverridesNamedActionsOnly) {
     Write("settings/Bindings.json", R"({"bindings": [{"action": "brake", "keys": ["B"], "gamepad": []}, {"action": "Horn", "keys": ["G"]}]})");
     const KeyBindings b = KeyBindings::Load(engine().assets());
     EXPECT_EQ(b.ActionsForKey("B"), std::vector<std::string>{"Brake"});
-    EXPECT_TRUE(b.ActionsForKey("Space").empty());
+    EXPECT_EQ(b.ActionsForKey("Space"), (std::vector<std::string>{"Submit", "Jump"})) << "Brake left Space";
     EXPECT_EQ(b.ActionsForKey("G"), std::vector<std::string>{"Horn"});
     EXPECT_EQ(b.ActionsForKey("H"), std::vector<std::string>{"Headlights"}) << "untouched actions keep their defaults";
 }

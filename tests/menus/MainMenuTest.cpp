@@ -75,6 +75,7 @@ TEST_F(MainMenuTest, RateUsShowsOnTheSecondFourthSeventhStartOfARun) {
 
 TEST_F(MainMenuTest, AStoredTiltModeMarksTiltButHighlightsTheFirstButtonAndLeavesThePackageAlone) {
     e().prefs().SetInt("Controls", 2);
+    e().prefs().SetInt("QualityLevel", 2);
     steering().steeringWheelSteering = true;  // whatever the package held before
     Open("MainMenu");
     EXPECT_EQ(ActiveFlags(handler().SelectedControlsImage), (std::vector<int>{1, 0, 0}));
@@ -82,6 +83,16 @@ TEST_F(MainMenuTest, AStoredTiltModeMarksTiltButHighlightsTheFirstButtonAndLeave
     EXPECT_EQ(ActiveFlags(handler().SelectedButtonImage), (std::vector<int>{1, 0, 0}));
     EXPECT_TRUE(steering().steeringWheelSteering);
     EXPECT_FALSE(steering().tiltSteering);
+}
+
+// The quality highlights run from High down and show the stored level.
+TEST_F(MainMenuTest, TheStoredQualityLevelIsTheHighlightedOne) {
+    const std::pair<int, std::vector<int>> cases[] = {{0, {0, 0, 1}}, {1, {0, 1, 0}}, {2, {1, 0, 0}}, {7, {1, 0, 0}}};
+    for (const auto& [stored, highlighted] : cases) {
+        e().prefs().SetInt("QualityLevel", stored);
+        Open("MainMenu");
+        EXPECT_EQ(ActiveFlags(handler().SelectedButtonImage), highlighted) << "stored " << stored;
+    }
 }
 
 struct ModeCase {
@@ -205,16 +216,31 @@ TEST_F(MainMenuTest, PanelsChangeBehindAFadeThatHidesItself) {
     EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(MainMenuTest, TheBackKeyOpensTheExitDialogOverAnyPanel) {
+// Back goes back one panel at a time (the showroom and the route panel are
+// not the place to quit from), closes the settings dialog, and only on the
+// menu panel opens the exit dialog, which a second Back closes.
+TEST_F(MainMenuTest, TheBackKeyGoesBackAPanelAndOpensTheExitDialogOnlyFromTheMenu) {
     ASSERT_TRUE(Press(kCanvas + "MainMenu/Play"));
+    ASSERT_TRUE(Press(kCanvas + "VehicleSelection/Card/CarMenu/Select"));
+    EXPECT_TRUE(Shown(kCanvas + "LevelSelection"));
+    PressBack();
+    EXPECT_TRUE(Shown(kCanvas + "VehicleSelection"));
+    EXPECT_FALSE(Shown(kCanvas + "LevelSelection"));
+    PressBack();
+    EXPECT_TRUE(Shown(kCanvas + "MainMenu"));
+    EXPECT_FALSE(Shown("MainMenuExitDialogue"));
+    OpenSettings();
+    PressBack();
+    EXPECT_FALSE(Shown(kCanvas + "SettingsDialog"));
+    EXPECT_FALSE(Shown("MainMenuExitDialogue"));
+
     PressBack();
     EXPECT_TRUE(Shown("MainMenuExitDialogue"));
     EXPECT_FLOAT_EQ(e().clock().timeScale(), 0.01f);
     PressBack();
     Step();
     EXPECT_FALSE(Shown("MainMenuExitDialogue"));
-    EXPECT_TRUE(Shown(kCanvas + "VehicleSelection"));
-    ASSERT_TRUE(Press(kCanvas + "VehicleSelection/Back"));
+    EXPECT_TRUE(Shown(kCanvas + "MainMenu"));
     ASSERT_TRUE(Press(kCanvas + "MainMenu/Exit"));
     Step();
     ASSERT_TRUE(Press("MainMenuExitDialogue/Card/Yes"));

@@ -81,6 +81,9 @@ TEST_F(MenuFlowTest, BackFromTheLevelScreenAndOutOfTheGame) {
     ASSERT_TRUE(Press("LevelSelectionCanvas/Back"));
     EXPECT_EQ(ScenesUntil("MainMenu"), (std::vector<std::string>{"LevelSelection", "VELMInGameLoadingAnimated", "MainMenu"}));
     Step();
+    ASSERT_TRUE(Shown("MainMenuCanvas/RateUsDialogue")) << "the second main menu of a run asks for a rating";
+    PressBack();
+    EXPECT_FALSE(Shown("MainMenuCanvas/RateUsDialogue")) << "Back closes the prompt first";
     PressBack();
     ASSERT_TRUE(Press("MainMenuExitDialogue/Card/Yes"));
     EXPECT_TRUE(e().quitRequested());
