@@ -387,6 +387,25 @@ def choice_row(title, y, choices, highlight_prefix):
     return row
 
 
+# Mixer volumes in decibels: 0 is full, -40 quiet (the sound switch silences).
+VOLUME_RANGE = (-40, 0)
+
+
+def volume_row(title, oid, setting, y):
+    """A settings row: a title and a slider stored by `setting` and applied to the mixer."""
+    low, high = VOLUME_RANGE
+    return obj(f"{title}Volume", [rect((0, 1), pos=(380, y), size=(500, 44))], [
+        obj("Title", [rect((0, 0.5), pos=(-140, 0), size=(200, 44)), text(title, 26, MUTED, MIDDLE_LEFT)]),
+        obj("Bar", [rect((0, 0.5), pos=(180, 0), size=(300, 18)), image("#FFFFFF26", sprite="builtin:white"),
+                    {"type": "Slider", "minValue": low, "maxValue": high, "wholeNumbers": True,
+                     "onValueChanged": [bind(oid, "SetValue", component=setting)]},
+                    {"type": "SliderFill", "fill": f"{oid}Fill"}, {"type": setting, "Slide": oid, "Mixer": "GameMixer"}], [
+            obj("Fill", [FULL, image(ACCENT, sprite="builtin:white", imageType=3, fillMethod=0, fillAmount=1.0, raycastTarget=False)],
+                oid=f"{oid}Fill"),
+        ], oid=oid),
+    ])
+
+
 def settings_dialog():
     steering = choice_row("Steering", -120, [
         ("Buttons", "modeButtons", [bind("handler", "UI_Controls")], "builtin:pedal-accelerator"),
@@ -399,7 +418,7 @@ def settings_dialog():
         ("Medium", "qualityMedium", [bind("handler", "QualitySettingCOntrol", 1), bind("qualityDropdown", "SetValue", 1, "Dropdown")], None),
         ("Low", "qualityLow", [bind("handler", "QualitySettingCOntrol", 0), bind("qualityDropdown", "SetValue", 0, "Dropdown")], None),
     ], "qualityHighlight")
-    card = obj("Card", [rect(size=(760, 470)), image(PANEL)], [
+    card = obj("Card", [rect(size=(760, 600)), image(PANEL)], [
         obj("Title", [rect((0.5, 1), pos=(0, -50), size=(600, 56)), text("Settings", 40, ACCENT)]),
         button("Close", "X", [bind("handler", "closeSettings")], rect((1, 1), pos=(-46, -46), size=(56, 56)), DANGER, 28),
     ] + steering + quality + [
@@ -411,6 +430,8 @@ def settings_dialog():
             obj("Icon", [rect((0, 0.5), pos=(34, 0), size=(30, 30)), image(WHITE, sprite="builtin:checkmark")], oid="soundIcon"),
             obj("Label", [rect((0, 0), (1, 1), pos=(18, 0), size=(-40, 0)), text("On / Off", 22)]),
         ]),
+        volume_row("Music", "musicVolume", "BackgroundMusicVolume", -385),
+        volume_row("Effects", "effectsVolume", "EffectsVolume", -440),
         button("Done", "Done", [bind("handler", "closeSettings")], rect((0.5, 0), pos=(0, 50), size=(220, 64)), GO, 30),
     ])
     return obj("SettingsDialog", [FULL, focus(cancel=[bind("handler", "closeSettings")], layer=1)], [backdrop(), card],

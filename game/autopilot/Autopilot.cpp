@@ -52,8 +52,11 @@ void Autopilot::Fail(const std::string& reason) {
 bool Autopilot::Find() {
     if (!hub_) {
         hub_ = world().FindObjectOfType<GameplayController>();
-        // The autopilot is the driver: the player's controls stand aside.
-        for (auto* input : world().FindObjectsOfType<DrivingControls>(true)) input->setEnabled(false);
+        // The autopilot is the driver: the player's controls stand aside,
+        // unless it plays through them by keys.
+        if (!keys) {
+            for (auto* input : world().FindObjectsOfType<DrivingControls>(true)) input->setEnabled(false);
+        }
     }
     if (!roads_) roads_ = world().FindObjectOfType<RoadNetwork>();
     return hub_ && roads_;
@@ -190,10 +193,12 @@ void Autopilot::UpdateByKeys() {
     CountTrips();
     if (world().engine().clock().time() - lastTripTime_ > stallSeconds) return Fail("no trip for " + std::to_string(stallSeconds) + " s of game time");
     if (hub_->TimesUpScreen && hub_->TimesUpScreen->activeInHierarchy()) return Fail("the time ran out");
-    if (auto* screens = GameplayScreensHandler::Instance(); screens && screens->GFScreen && screens->GFScreen->activeInHierarchy())
-        return Fail("the level failed");
+    const auto* screens = GameplayScreensHandler::Instance();
+    if (screens && screens->GFScreen && screens->GFScreen->activeInHierarchy()) return Fail("the level failed");
+    // Each one's focus starts on its way on: OK, or Next on the trip's result.
     const bool dialog = (hub_->ObjectiveController && hub_->ObjectiveController->activeInHierarchy()) ||
-                        (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy());
+                        (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy()) ||
+                        (screens && screens->GCScreen && screens->GCScreen->activeInHierarchy());
     if (dialog) {
         SetPhase("answering a dialog");
         for (const char* key : {"Left", "Right", "Up", "Space"}) Hold(key, false);
