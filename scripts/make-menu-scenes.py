@@ -605,7 +605,9 @@ def daily_reward_dialogue():
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 40}, FULL,
                            {"type": "DailyRewardDialogueHandler", "Rewards": [daily_reward_record(*d) for d in DAILY_REWARDS],
                             "TimeDisplay": "timeDisplay", "Claim": "claim", "NoClaim": "noClaim", "ClaimObjectGlow": "glow",
-                            "RewardCellTemplate": "DailyRewardCell", "RewardCellsParent": "cells", "CellSpacing": 16}],
+                            "RewardCellTemplate": "DailyRewardCell", "RewardCellsParent": "cells", "CellSpacing": 16},
+                           # Keys and pad: Enter claims (or closes once claimed), Escape closes.
+                           focus("claim", [bind("daily", "CloseButtonPressed")], layer=4)],
             "children": [backdrop(), card]}
 
 

@@ -30,6 +30,7 @@ bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
         engine.log().Error(std::string("WindowApp: ") + e.what() + "; using the default bindings");
         input_ = std::make_unique<InputRouter>();
     }
+    LoadPlayerBindings(engine);
     // The on-screen key caps show the player's own bindings.
     for (const KeyBinding& b : input_->bindings().bindings) {
         InputAxes::Of(engine).SetKeys(b.action, b.keys);
@@ -42,6 +43,23 @@ bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
     engine.log().Info("WindowApp: " + window_->glDescription());
     SyncScreen(engine, true);
     return true;
+}
+
+void WindowApp::LoadPlayerBindings(Engine& engine) {
+    // The player's changes live in the data folder, over the shipped file.
+    const std::filesystem::path folder = engine.config().dataDir;
+    if (folder.empty()) return;
+    const std::filesystem::path file = folder / KeyBindings::kPlayerFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    KeyBindings bindings = input_->bindings();
+    std::string error;
+    if (!KeyBindings::LoadPlayerFile(file, bindings, error)) {
+        engine.log().Error("WindowApp: " + error + "; using the shipped bindings");
+        return;
+    }
+    input_ = std::make_unique<InputRouter>(std::move(bindings));
+    engine.log().Info("WindowApp: the player's bindings from " + file.string());
 }
 
 Vec2 WindowApp::drawableSize() const { return window_->drawableSize(); }

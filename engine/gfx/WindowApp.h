@@ -53,6 +53,8 @@ public:
 private:
     void SyncScreen(Engine& engine, bool windowChanged);
     void RunWindowActions(Engine& engine);
+    // The data folder's Bindings.json over the shipped ones; a broken one is reported and left out.
+    void LoadPlayerBindings(Engine& engine);
     bool Fail(Engine& engine, std::string error);
 
     std::unique_ptr<Window> window_;

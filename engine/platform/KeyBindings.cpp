@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "core/AssetDatabase.h"
 #include "core/LoadContext.h"
@@ -66,6 +69,84 @@ KeyBindings KeyBindings::Load(AssetDatabase& assets, const std::string& name) {
         }
     }
     return result;
+}
+
+bool KeyBindings::LoadPlayerFile(const std::filesystem::path& file, KeyBindings& bindings, std::string& error) {
+    const std::string where = file.string();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = where + ": cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > kMaxPlayerFileBytes) {
+        error = where + ": " + std::to_string(size) + " bytes, more than a bindings file holds";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = where + ": not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("bindings") || !doc["bindings"].is_array()) {
+        error = where + ": wants {\"bindings\": [...]}";
+        return false;
+    }
+    KeyBindings result = bindings;
+    const auto& list = doc["bindings"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string entry = where + ": bindings[" + std::to_string(i) + "]";
+        const auto& b = list[i];
+        if (!b.is_object() || !b.contains("action") || !b["action"].is_string()) {
+            error = entry + " has no \"action\"";
+            return false;
+        }
+        KeyBinding* target = nullptr;
+        for (auto& d : result.bindings) {
+            if (SameName(d.action, b["action"].get<std::string>())) target = &d;
+        }
+        if (!target) {
+            error = entry + ": no action \"" + b["action"].get<std::string>() + "\" to bind";
+            return false;
+        }
+        for (const char* field : {"keys", "gamepad"}) {
+            if (!b.contains(field)) continue;
+            const auto& names = b[field];
+            if (!names.is_array() || names.size() > kMaxNamesPerAction ||
+                !std::all_of(names.begin(), names.end(), [](const nlohmann::json& n) { return n.is_string() && n.get<std::string>().size() <= kMaxNameLength; })) {
+                error = entry + ": \"" + field + "\" wants a short list of key names";
+                return false;
+            }
+            (std::string(field) == "keys" ? target->keys : target->gamepad) = names.get<std::vector<std::string>>();
+        }
+    }
+    bindings = std::move(result);
+    return true;
+}
+
+bool KeyBindings::SavePlayerFile(const std::filesystem::path& file, std::string& error) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& b : bindings) list.push_back({{"action", b.action}, {"keys", b.keys}, {"gamepad", b.gamepad}});
+    const nlohmann::json doc = {{"bindings", list}};
+    // Written aside, then renamed over: a crash never leaves half a file.
+    const auto temporary = std::filesystem::path(file).concat(".new");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out) {
+            error = temporary.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        error = file.string() + ": cannot be written (" + ec.message() + ")";
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> KeyBindings::ActionsForKey(std::string_view key) const {

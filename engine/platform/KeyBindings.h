@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,19 @@ struct KeyBindings {
     // replaces the defaults of the actions it names and keeps the others.
     // Throws LoadError naming the file and entry for a binding without an action.
     static KeyBindings Load(AssetDatabase& assets, const std::string& name = "Bindings");
+
+    // The player's own file ("Bindings.json" in the data folder, the same
+    // shape as the shipped one) over `bindings`: it changes the keys and pad
+    // buttons of the actions it names. False, with `error` naming the file and
+    // entry, for a file that cannot be read or holds anything else; `bindings`
+    // is then left as it was.
+    static bool LoadPlayerFile(const std::filesystem::path& file, KeyBindings& bindings, std::string& error);
+    // The whole table as the player's file: written aside, then renamed over it.
+    bool SavePlayerFile(const std::filesystem::path& file, std::string& error) const;
+    static constexpr const char* kPlayerFileName = "Bindings.json";
+    static constexpr std::uintmax_t kMaxPlayerFileBytes = 64 * 1024;
+    static constexpr std::size_t kMaxNamesPerAction = 8;
+    static constexpr std::size_t kMaxNameLength = 32;
 
     // Names compare without case.
     std::vector<std::string> ActionsForKey(std::string_view key) const;

@@ -75,9 +75,16 @@ void UiNavigation::BeforeUpdate(float) {
 
     // Menus answer at full speed under a paused game.
     const float dt = engine_.clock().unscaledDeltaTime();
-    const InputAxes& axes = InputAxes::Of(engine_);
-    const int dx = horizontal_.Step(axes.GetAxis("Horizontal"), dt);
-    const int dy = vertical_.Step(axes.GetAxis("Vertical"), dt);
+    InputAxes& axes = InputAxes::Of(engine_);
+    int dx = horizontal_.Step(axes.GetAxis("Horizontal"), dt);
+    int dy = vertical_.Step(axes.GetAxis("Vertical"), dt);
+    // An arrow tapped and let go within one frame never shows on the axis:
+    // its press still counts, once.
+    const auto pressed = [&](const char* plus, const char* minus) {
+        return (axes.GetButtonDown(plus) ? 1 : 0) - (axes.GetButtonDown(minus) ? 1 : 0);
+    };
+    if (const int x = pressed("Right", "Left"); x != 0) dx = x;
+    if (const int y = pressed("Up", "Down"); y != 0) dy = y;
     if (!scope) return;
     const Ref<FocusScope> alive(scope);
     if (dx != 0 || dy != 0) scope->Move(dx, dy);

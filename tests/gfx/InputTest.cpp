@@ -1,3 +1,6 @@
+#include <fstream>
+#include <filesystem>
+#include <unistd.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -144,6 +147,43 @@ TEST_F(InputTest, BindingsFileOverridesNamedActionsOnly) {
     EXPECT_EQ(b.ActionsForKey("Space"), (std::vector<std::string>{"Submit", "Jump"})) << "Brake left Space";
     EXPECT_EQ(b.ActionsForKey("G"), std::vector<std::string>{"Horn"});
     EXPECT_EQ(b.ActionsForKey("H"), std::vector<std::string>{"Headlights"}) << "untouched actions keep their defaults";
+}
+
+// The player's own file in the data folder: its changes win over the shipped
+// table, a save reads back the same, and a broken one is refused with the file
+// and entry named, leaving the table as it was.
+TEST_F(InputTest, ThePlayersBindingsFileOverridesAndABrokenOneIsRefused) {
+    const auto file = std::filesystem::temp_directory_path() / ("busline-player-bindings-" + std::to_string(::getpid()) + ".json");
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; };
+    KeyBindings b = KeyBindings::Defaults();
+    std::string error;
+    write(R"({"bindings": [{"action": "brake", "keys": ["B"]}]})");
+    ASSERT_TRUE(KeyBindings::LoadPlayerFile(file, b, error)) << error;
+    EXPECT_EQ(b.ActionsForKey("B"), std::vector<std::string>{"Brake"});
+    EXPECT_EQ(b.Find("Brake")->gamepad, (std::vector<std::string>{"a", "lefttrigger"})) << "the pad buttons it did not name stay";
+    ASSERT_TRUE(b.SavePlayerFile(file, error)) << error;
+    KeyBindings again = KeyBindings::Defaults();
+    ASSERT_TRUE(KeyBindings::LoadPlayerFile(file, again, error)) << error;
+    EXPECT_EQ(again.ActionsForKey("B"), std::vector<std::string>{"Brake"});
+    EXPECT_EQ(again.bindings.size(), b.bindings.size());
+
+    const std::pair<std::string, std::string> broken[] = {
+        {"{not json", "not valid JSON"},
+        {R"({"keys": []})", "wants {\"bindings\""},
+        {R"({"bindings": [{"keys": ["B"]}]})", "bindings[0] has no \"action\""},
+        {R"({"bindings": [{"action": "Brake"}, {"action": "Fly", "keys": ["B"]}]})", "bindings[1]: no action \"Fly\""},
+        {R"({"bindings": [{"action": "Brake", "keys": [3]}]})", "bindings[0]: \"keys\" wants"},
+        {"{\"bindings\": [" + std::string(70000, ' ') + "]}", "more than a bindings file holds"},
+    };
+    for (const auto& [text, expected] : broken) {
+        write(text);
+        KeyBindings kept = KeyBindings::Defaults();
+        EXPECT_FALSE(KeyBindings::LoadPlayerFile(file, kept, error)) << text.substr(0, 60);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        EXPECT_EQ(kept.ActionsForKey("Space"), KeyBindings::Defaults().ActionsForKey("Space")) << "nothing taken from a broken file";
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(InputTest, BrokenBindingsFileNamesTheFileAndEntry) {

@@ -89,6 +89,12 @@ TEST_F(FocusNavigationTest, ArrowsMoveTheFocusAndSubmitPressesIt) {
 
     Tap("Submit");
     EXPECT_EQ(pressed, "TL ");
+    // A key tapped within one frame: the press shows, the axis never does.
+    axes().SetButton("Right", true);
+    axes().SetButton("Right", false);
+    Frame();
+    EXPECT_EQ(Focused(scope), &topRight) << "a tap shorter than a frame still moves";
+    Arrow("Horizontal", -1.0f);
     bottomLeft.interactable = false;
     Arrow("Vertical", -1.0f);
     EXPECT_EQ(Focused(scope), &bottomRight) << "a disabled control is passed over";
