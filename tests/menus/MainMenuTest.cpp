@@ -220,6 +220,9 @@ TEST_F(MainMenuTest, PanelsChangeBehindAFadeThatHidesItself) {
 // not the place to quit from), closes the settings dialog, and only on the
 // menu panel opens the exit dialog, which a second Back closes.
 TEST_F(MainMenuTest, TheBackKeyGoesBackAPanelAndOpensTheExitDialogOnlyFromTheMenu) {
+    // A due daily reward opens its dialog on top first: Back closes it.
+    if (Shown("DailyRewardDialogue")) PressBack();
+    EXPECT_FALSE(Shown("DailyRewardDialogue"));
     ASSERT_TRUE(Press(kCanvas + "MainMenu/Play"));
     ASSERT_TRUE(Press(kCanvas + "VehicleSelection/Card/CarMenu/Select"));
     EXPECT_TRUE(Shown(kCanvas + "LevelSelection"));
