@@ -7,9 +7,13 @@ set -euo pipefail
 bin=$1
 work=$2
 rm -rf "$work"
-mkdir -p "$work/www/advertisement_settings" "$work/www/icons"
-# nginx's workers may run as another user: everything served is world-readable.
-chmod 755 "$work" "$work/www" "$work/www/advertisement_settings" "$work/www/icons"
+mkdir -p "$work"
+# nginx's workers may run as another user: everything served is world-readable,
+# parents included, so the served folder lives under /tmp, not the build tree.
+www=$(mktemp -d /tmp/busline-ads-www.XXXXXX)
+trap 'rm -rf "$www"' EXIT
+mkdir -p "$www/advertisement_settings" "$www/icons"
+chmod 755 "$work" "$www" "$www/advertisement_settings" "$www/icons"
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$nginx" ] || { echo "nginx is missing (scripts/install-deps installs nginx-light)"; exit 1; }
 
@@ -30,13 +34,13 @@ http {
     listen 127.0.0.1:$port ssl;
     ssl_certificate $work/cert.pem;
     ssl_certificate_key $work/key.pem;
-    root $work/www;
+    root $www;
   }
 }
 CONF
 
 # The game-complete event goes to the icon alone.
-cat > "$work/www/advertisement_settings/com.busline.game.xml" <<XML
+cat > "$www/advertisement_settings/com.busline.game.xml" <<XML
 <LoopbackServer>
   <ApplicationBrandName Value="busline"/>
   <AdvertisementIcons>
@@ -48,10 +52,10 @@ cat > "$work/www/advertisement_settings/com.busline.game.xml" <<XML
   </Advertisement>
 </LoopbackServer>
 XML
-cat > "$work/www/advertisement_settings/ApplicationBrands.xml" <<XML
+cat > "$www/advertisement_settings/ApplicationBrands.xml" <<XML
 <Brands><Brand Name="busline"><MoreAppURL_Android Value="https://store.example.org/more"/></Brand></Brands>
 XML
-python3 - "$work/www/icons/promo.png" <<'PY'
+python3 - "$www/icons/promo.png" <<'PY'
 import struct, sys, zlib
 w, h = 96, 64
 raw = b"".join(b"\0" + b"".join(bytes([(x * 2) % 256, (y * 4) % 256, 160, 255]) for x in range(w)) for y in range(h))
@@ -60,11 +64,11 @@ def chunk(kind, data):
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 open(sys.argv[1], "wb").write(png)
 PY
-chmod 644 "$work"/www/advertisement_settings/* "$work"/www/icons/*
+chmod 644 "$www"/advertisement_settings/* "$www"/icons/*
 
 "$nginx" -p "$work/" -c "$work/nginx.conf" -e "$work/error.log" &
 server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
+trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true; rm -rf "$www"' EXIT
 for _ in $(seq 100); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
     sleep 0.05
@@ -83,7 +87,7 @@ for line in "Requesting For Online File" "Tring To Read From ${url}advertisement
     [ -n "$at" ] || { echo "missing \"$line\" after line $last"; exit 1; }
     last=$at
 done
-cmp "$work/data/com.busline.game.xml" "$work/www/advertisement_settings/com.busline.game.xml" || { echo "the stored copy differs"; exit 1; }
+cmp "$work/data/com.busline.game.xml" "$www/advertisement_settings/com.busline.game.xml" || { echo "the stored copy differs"; exit 1; }
 ls "$work"/data/cache/icons/*.png > /dev/null || { echo "the picture is not cached"; exit 1; }
 if grep -q "LoopbackServer" "$work/run.log"; then echo "the document's text reached the log"; exit 1; fi
 grep -q "GET /advertisement_settings/com.busline.game.xml" "$work/access.log"
