@@ -362,7 +362,9 @@ def hud():
 
 
 # The service bays stand in gaps between the building plots, their way in
-# (+Z) facing the road: (template, road, metres along it, side, depth).
+# (+Z) facing the road: (template, road, metres along it, side, depth). The
+# bus is served in the kerb lane in front of its bay, marked on the road, so
+# every bay is on the street network; the staff walk out over the pavement.
 BAYS = [
     ("FuelStation", "West Road 1", 158, "right", 19),
     ("Garage", "West Road 1", 158, "left", 16),
@@ -370,18 +372,112 @@ BAYS = [
     ("RestArea", "Central Avenue 1", 254, "left", 20),
 ]
 BAY_SETBACK = 2.0
+# Prices, in coins, and how each bay shows on the minimap.
+SERVICES = {
+    "FuelStation": {"id": "fuel", "type": "VehicleFuelFilling", "price": ("FuelPrice", 100), "icon": "fuel", "color": "#F5B041",
+                    "bar": "fuelBar", "barField": "FuelBar", "label": "Fuel station"},
+    "Garage": {"id": "garage", "type": "VehicleMaintenance", "price": ("WorkShopPrice", 150), "icon": "wrench", "color": "#5DADE2",
+               "bar": "damageBar", "barField": "DamageBar", "label": "Garage"},
+    "WashBay": {"id": "wash", "type": "VehicleWashService", "price": ("WashPrice", 80), "icon": "wash", "color": "#48C9B0",
+                "bar": "washBar", "barField": "MaintenanceBar", "label": "Wash"},
+    "RestArea": {"id": "rest", "type": "TirednessController", "price": None, "icon": "rest", "color": "#AF7AC5",
+                 "label": "Rest area"},
+}
+KERB_AND_HALF_PAVEMENT = 0.3 + 1.5
+
+
+def bay_frame(m, road, along, side):
+    """The bay's side of the road: the road point, the heading of its kerb lane, the lane's offset and the kerb's."""
+    p, f, half, lane = road_frame(m, road, along)
+    h = f if side == "right" else (-f[0], -f[1])
+    return p, h, half, lane
+
+
+def markings(obj_id, spot, heading, color):
+    """A painted box on the road round the service spot: four thin strips."""
+    strips = []
+    for name, right, ahead, size in (("Left", -1.55, 0, [0.15, 0.02, 14.0]), ("Right", 1.55, 0, [0.15, 0.02, 14.0]),
+                                     ("Front", 0, 7.0, [3.25, 0.02, 0.15]), ("Back", 0, -7.0, [3.25, 0.02, 0.15])):
+        strips.append({"name": f"{name} line", "position": at(spot, heading, right, ahead, 0.015), "rotation": [0, yaw(heading), 0],
+                       "scale": size, "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": False},
+                                                     {"type": "RendererTint", "color": color}]})
+    return {"id": obj_id, "name": "Bay markings", "children": strips}
+
+
+def person(obj_id, template, name, where, facing):
+    return {"id": obj_id, "template": template, "name": name, "position": where, "rotation": [0, facing, 0]}
+
+
+def spot_object(obj_id, name, where, facing=0.0):
+    return {"id": obj_id, "name": name, "position": where, "rotation": [0, facing, 0]}
+
+
+def wash_machine(prefix, spot, heading):
+    """Spray and brushes over the bus in the lane, shown only while washing."""
+    yaw_h = yaw(heading)
+    brush = lambda obj_id, name, right, y, rot, axis: {
+        "id": obj_id, "name": name, "position": at(spot, heading, right, 0, y), "rotation": [0, yaw_h, 0] if rot is None else rot,
+        "components": [{"type": "MeshRenderer", "mesh": "wash_brush", "castShadows": False}, dict({"type": "TyreSpin", "speed": 240}, **axis)]}
+    jets = [{"name": f"Spray {k}", "position": at(spot, heading, -1.2 + 0.8 * (k % 4), -4.5 + 3.0 * (k // 4), 3.6), "scale": [0.12, 0.5, 0.12],
+             "components": [{"type": "MeshRenderer", "mesh": "sphere", "castShadows": False}, {"type": "RendererTint", "color": "#D6EAF8"}]}
+            for k in range(16)]
+    return {"id": f"{prefix}Machine", "name": "Wash machine", "children": jets + [
+        brush(f"{prefix}BrushL", "Brush Left", -1.9, 0.0, None, {"y": 1}),
+        brush(f"{prefix}BrushR", "Brush Right", 1.9, 0.0, None, {"y": 1}),
+    ]}
 
 
 def bays(m):
     objects = []
-    for template, road, along, side, depth in BAYS:
+    for n, (template, road, along, side, depth) in enumerate(BAYS, start=1):
         p, f, half, _ = road_frame(m, road, along)
         sign = 1.0 if side == "right" else -1.0
         offset = sign * (half + m["pavementWidth"] + BAY_SETBACK + depth / 2.0)
         towards_road = (-sign * f[1], sign * f[0])  # minus the right vector on the right side
         objects.append({"template": template, "name": f"{template} on {road}", "position": at(p, f, offset),
                         "rotation": [0, round(yaw(towards_road), 3), 0]})
+        objects += bay_service(m, n, template, road, along, side)
     return objects
+
+
+def bay_service(m, n, template, road, along, side):
+    svc = SERVICES[template]
+    prefix = f"{svc['id']}{n}"
+    p, h, half, lane = bay_frame(m, road, along, side)
+    spot = at(p, h, lane)
+    heading = yaw(h)
+    walk = half + KERB_AND_HALF_PAVEMENT  # the pavement's middle, on the bus's right
+    kerb_edge = half + 0.3 + 1.0  # a step in from the kerb: clear of the mesh's edge
+    poses = [spot_object(f"{prefix}Pose{v}", f"Bay pose {v}", spot, heading) for v in VEHICLES]
+    bay = {"id": f"{prefix}Bay", "name": f"{svc['label']} bay {n}", "position": at(p, h, lane, 0, 1.5), "rotation": [0, heading, 0],
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3.5, 3, 16]},
+                          {"type": svc["type"], "gpController": "hub", "VehicleStopPosition": [f"{prefix}Pose{v}" for v in VEHICLES],
+                           "parkingComponents": f"{prefix}Markings", "CameraDistance": 18, "CameraHeight": 8}]}
+    component = bay["components"][1]
+    if svc["price"]:
+        component[svc["price"][0]] = svc["price"][1]
+        component[svc["barField"]] = svc["bar"]
+    extra = []
+    if template == "FuelStation":
+        component.update({"Worker": f"{prefix}Worker", "WorkerStandingPos": f"{prefix}Stand", "WorkerFillingPos": f"{prefix}Filler"})
+        extra += [person(f"{prefix}Worker", "FuelAttendant", "Fuel attendant", at(p, h, walk, 6.0), heading + 180),
+                  spot_object(f"{prefix}Stand", "Attendant's spot", at(p, h, walk, 6.0), heading + 180),
+                  spot_object(f"{prefix}Filler", "Filler", at(p, h, kerb_edge, -3.0), heading - 90)]
+    elif template == "Garage":
+        workers = [f"{prefix}Mechanic{k}" for k in (1, 2)]
+        component.update({"Workers": workers, "WokersStandingPosition": [f"{prefix}Stand{k}" for k in (1, 2)],
+                          "WorkersRepairingPositions": [f"{prefix}Work{k}" for k in (1, 2)]})
+        for k, ahead in ((1, 4.0), (2, -4.0)):
+            extra += [person(f"{prefix}Mechanic{k}", "Mechanic", f"Mechanic {k}", at(p, h, walk, ahead * 2.0), heading + 180),
+                      spot_object(f"{prefix}Stand{k}", f"Mechanic {k}'s spot", at(p, h, walk, ahead * 2.0), heading + 180),
+                      spot_object(f"{prefix}Work{k}", f"Mechanic {k}'s work", at(p, h, kerb_edge, ahead), heading - 90)]
+    elif template == "WashBay":
+        component.update({"WashParticles": f"{prefix}Machine", "Brush": [f"{prefix}BrushL", f"{prefix}BrushR"],
+                          "LeftBrush": f"{prefix}BrushL", "RightBrush": f"{prefix}BrushR"})
+        extra.append(wash_machine(prefix, spot, h))
+    marker = {"id": f"{prefix}Marker", "name": f"{svc['label']} marker {n}", "position": spot,
+              "components": [{"type": "MinimapMarker", "icon": svc["icon"], "color": svc["color"], "clampToBorder": True}]}
+    return [bay, markings(f"{prefix}Markings", spot, h, svc["color"]), marker] + poses + extra
 
 
 def focus(cancel_op=None, layer=1):
@@ -423,6 +519,12 @@ def warning_panel(obj_id, name, message, text_color, color, ok_op, y):
                           "children": [{"name": "Label", "components": [full, text("OK", 24)]}]}]}
 
 
+def service_bar(obj_id, name, sprite, gauge_id, colors):
+    """A bay's own gauge, shown while the bus is in the bay."""
+    return {"id": obj_id, "name": name, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -150), (272, 40), (0.5, 1))],
+            "children": [gauge(gauge_id, name + " value", sprite, 0, colors)]}
+
+
 def screens():
     """The pause and result screens over the driving screen, and the pause button."""
     full = rect((0, 0), (1, 1), size=(0, 0))
@@ -445,6 +547,12 @@ def screens():
                           "#4A1A12EE", "Ok_MaintenanceClick", -370),
             warning_panel("restWarning", "RestWarning", "The passengers are getting restless. Take a break at the rest area.", "#88CCFF",
                           "#12304AEE", "Ok_RestClick", -540),
+            service_bar("fuelBar", "FuelBar", "builtin:fuel", "fuelBarGauge", ["#E74C3C", "#F5A623", "#F5A623", "#F5A623"]),
+            service_bar("damageBar", "DamageBar", "builtin:wrench", "damageBarGauge", ["#E74C3C", "#F1C40F", "#2ECC71"]),
+            service_bar("washBar", "MaintenanceBar", "builtin:wash", "washBarGauge", ["#E74C3C", "#F1C40F", "#48C9B0"]),
+            {"id": "offRoadWarning", "name": "OffRoadWarning", "active": False,
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 120), (520, 90)), panel_image("#6B1A12EE", hit=False)],
+             "children": [{"name": "Message", "components": [rect((0, 0), (1, 1), size=(0, 0)), text("Back to the road!", 40, "#FFD23F")]}]},
             result_screen("failScreen", "GameFailScreen", "Level failed", "#FF5533", "The trip is over. Try again?",
                           [("Restart", "RestartButtonPressed", -110, "#E67E22"), ("Home", "HomeButtonPressed", 110, "#34495E")], "failReason"),
         ],

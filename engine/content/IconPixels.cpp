@@ -32,6 +32,21 @@ void Wrench(IconCanvas& c) {
     c.Fill(Rotate(tool, kMid, -45.0f));
 }
 
+void Wash(IconCanvas& c) {
+    c.Fill(Circle({0.5f, 0.36f}, 0.25f))
+        .Fill(Polygon({{0.5f, 0.92f}, {0.275f, 0.46f}, {0.725f, 0.46f}}))
+        .Cut(Arc({0.5f, 0.36f}, 0.15f, 0.035f, 200.0f, 260.0f));
+}
+
+// A cup with steam: the rest area's break.
+void Rest(IconCanvas& c) {
+    c.Fill(Box({0.44f, 0.36f}, {0.24f, 0.2f}, 0.05f))
+        .Fill(Ring({0.71f, 0.38f}, 0.1f, 0.04f))
+        .Fill(Box({0.44f, 0.1f}, {0.33f, 0.035f}, 0.02f))
+        .Fill(Capsule({0.36f, 0.66f}, {0.36f, 0.86f}, 0.032f))
+        .Fill(Capsule({0.52f, 0.66f}, {0.52f, 0.86f}, 0.032f));
+}
+
 void Face(IconCanvas& c, const Color& skin, const Shape& mouth) {
     const Color ink{0.12f, 0.16f, 0.22f, 1.0f};
     c.Fill(Circle(kMid, 0.47f), Color{skin.r * 0.7f, skin.g * 0.7f, skin.b * 0.7f, 1.0f})
@@ -197,6 +212,8 @@ const std::pair<std::string_view, Painter>* Find(std::string_view name) {
     static const std::pair<std::string_view, Painter> kIcons[] = {
         {"builtin:fuel", Fuel},
         {"builtin:wrench", Wrench},
+        {"builtin:wash", Wash},
+        {"builtin:rest", Rest},
         {"builtin:mood-happy", [](IconCanvas& c) { Face(c, kHappy, Arc({0.5f, 0.47f}, 0.21f, 0.045f, 205.0f, 335.0f)); }},
         {"builtin:mood-neutral", [](IconCanvas& c) { Face(c, kNeutral, Capsule({0.35f, 0.31f}, {0.65f, 0.31f}, 0.045f)); }},
         {"builtin:mood-sad", [](IconCanvas& c) { Face(c, kSad, Arc({0.5f, 0.12f}, 0.23f, 0.045f, 48.0f, 132.0f)); }},

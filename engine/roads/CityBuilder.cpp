@@ -11,6 +11,7 @@
 #include "roads/DetailDistance.h"
 #include "roads/GroundCover.h"
 #include "roads/NightLights.h"
+#include "roads/RoadProximity.h"
 #include "roads/TileMeshes.h"
 
 namespace busline {
@@ -21,6 +22,11 @@ constexpr float kTriggerHeight = 2.0f;
 constexpr float kKerbRun = 40.0f;
 constexpr float kStraightTolerance = 0.999f;  // cosine: runs break where the line bends more
 constexpr float kGroundTileCells = 25.0f;
+// Game-over ground starts this far past the pavement's outer edge, so the
+// kerb, the pavement and a wheel on the verge never end a level.
+constexpr float kOffStreetMargin = 5.0f;
+constexpr float kOffStreetCell = 8.0f;
+constexpr float kOffStreetHeight = 3.0f;  // from under the grass to above the chassis floor
 
 constexpr float kPoolAlpha = 0.1f;
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -68,6 +74,7 @@ std::vector<std::unique_ptr<GameObject>> CityBuilder::Build() {
     BuildKerbsAndPavements(Group("Kerbs").transform(), Group("Pavements").transform());
     BuildBuildings(Group("Buildings").transform());
     BuildGround(Group("Ground").transform());
+    BuildOffStreetGround(Group("Off Street").transform());
     BuildCheckpoints(Group("Checkpoints").transform());
 
     scenery_->AddStreets();
@@ -290,7 +297,8 @@ void CityBuilder::BuildGround(Transform& group) {
             const float x1 = x0 + kGroundCell, z1 = z0 + kGroundCell;
             meshes.AddQuad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
         }
-    AddTiles(meshes, group, "Ground", "GroundCollider", "ground");
+    // Plain ground: only the "GroundCol" volumes off the streets end a level.
+    AddTiles(meshes, group, "Ground", "Ground", "ground");
     // The drawn grass lies just under the road, well above the collider.
     const GroundCover cover(layout_.boundsMin().y - kGroundDepth);
     for (const auto& [key, tile] : meshes.tiles()) {
@@ -303,6 +311,67 @@ void CityBuilder::BuildGround(Transform& group) {
         cover.Paint(tileLo, tileHi, batch);
         meshes_.Add(MeshName("ground", key.first, key.second), batch.Take());
     }
+}
+
+// "GroundCol" trigger volumes over the ground cells that lie well away from
+// every road, junction and clearing (the service bays), merged into as few
+// boxes as the grid allows.
+void CityBuilder::BuildOffStreetGround(Transform& group) {
+    const RoadProximity proximity(layout_);
+    const float margin = layout_.map().groundMargin;
+    const Vec3 lo = layout_.boundsMin() - Vec3(margin);
+    const Vec3 hi = layout_.boundsMax() + Vec3(margin);
+    const float cellReach = kOffStreetCell * 0.70711f;  // half the cell's diagonal
+    const float needed = layout_.map().pavementWidth + kKerbThickness + kOffStreetMargin + cellReach;
+    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kOffStreetCell));
+    const int nz = static_cast<int>(std::ceil((hi.z - lo.z) / kOffStreetCell));
+    auto offStreet = [&](int i, int k) {
+        const Vec3 centre{lo.x + (static_cast<float>(i) + 0.5f) * kOffStreetCell, 0.0f, lo.z + (static_cast<float>(k) + 0.5f) * kOffStreetCell};
+        if (proximity.Clearance(centre) < std::min(needed, RoadProximity::kReach)) return false;
+        for (const MapClearing& c : layout_.map().clearings) {
+            const Vec2 d{centre.x - c.position.x, centre.z - c.position.z};
+            if (glm::length(d) < c.radius + kOffStreetMargin + cellReach) return false;
+        }
+        return true;
+    };
+    // Runs along x per row; a run that repeats the one of the row before grows its box.
+    struct Open {
+        int i0, i1, k0;
+    };
+    std::vector<Open> open, next;
+    const float bottom = layout_.boundsMin().y - layout_.map().groundDrop - 0.5f;
+    int n = 0;
+    auto emit = [&](const Open& box, int k1) {
+        GameObject& o = Make("GroundCol " + std::to_string(++n), &group, "GroundCol");
+        const float x0 = lo.x + static_cast<float>(box.i0) * kOffStreetCell, x1 = lo.x + static_cast<float>(box.i1) * kOffStreetCell;
+        const float z0 = lo.z + static_cast<float>(box.k0) * kOffStreetCell, z1 = lo.z + static_cast<float>(k1) * kOffStreetCell;
+        o.transform().setPosition({0.5f * (x0 + x1), bottom + 0.5f * kOffStreetHeight, 0.5f * (z0 + z1)});
+        auto& trigger = o.AddComponent<BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.size = {x1 - x0, kOffStreetHeight, z1 - z0};
+    };
+    for (int k = 0; k <= nz; ++k) {
+        next.clear();
+        for (int i = 0; i < nx && k < nz;) {
+            if (!offStreet(i, k)) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < nx && offStreet(j, k)) ++j;
+            auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.i0 == i && o.i1 == j; });
+            if (same != open.end()) {
+                next.push_back(*same);
+                open.erase(same);
+            } else {
+                next.push_back({i, j, k});
+            }
+            i = j;
+        }
+        for (const Open& box : open) emit(box, k);
+        std::swap(open, next);
+    }
+    offStreetVolumes_ = n;
 }
 
 void CityBuilder::BuildCheckpoints(Transform& group) {

@@ -15,8 +15,8 @@ class TileMeshes;
 class TiledMesh;
 
 // Turns a road layout into scene objects: road tiles, junction squares,
-// "OnRoad" triggers, kerbs, pavements, buildings, the "GroundCollider"
-// ground and the checkpoints. The objects come out parents first, ready for
+// "OnRoad" triggers, kerbs, pavements, buildings, the ground, the
+// "GroundCol" volumes well off the streets and the checkpoints. The objects come out parents first, ready for
 // World::Adopt, all under `root`.
 //
 // What they look like is batched per 100 m tile into meshes registered in
@@ -41,6 +41,7 @@ public:
 
     std::vector<std::unique_ptr<GameObject>> Build();
     int checkpointCount() const { return checkpoints_; }
+    int offStreetVolumeCount() const { return offStreetVolumes_; }
 
 private:
     GameObject& Make(std::string name, Transform* parent, const std::string& tag = "Untagged");
@@ -55,6 +56,7 @@ private:
     void BuildBuildings(Transform& group);
     bool Overlaps(const Vec3& centre, const Vec3& tangent, const MapPlot& plot, float pavement) const;
     void BuildGround(Transform& group);
+    void BuildOffStreetGround(Transform& group);
     void BuildCheckpoints(Transform& group);
     void BuildDrawnTiles(Transform& streets, Transform& blocks, Transform& props, Transform& night);
 
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<TileMeshes> roadTiles_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     int checkpoints_ = 0;
+    int offStreetVolumes_ = 0;
 };
 
 }  // namespace busline

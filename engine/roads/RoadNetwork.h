@@ -13,7 +13,7 @@ class Engine;
 
 // The city's roads from a description file (assets/maps/<map>.json). At
 // Awake it builds its children (road tiles tagged "Road", "OnRoad" triggers,
-// kerbs, pavements, buildings, the "GroundCollider" ground, "Checkpoint <n>"
+// kerbs, pavements, buildings, the ground, "GroundCol" volumes off the streets, "Checkpoint <n>"
 // objects, and what the city looks like, batched per tile into meshes named
 // "city/<map>/...": see CityBuilder) and the lane graph the autopilot routes
 // on. A broken file logs the error and builds nothing.

@@ -27,6 +27,8 @@ constexpr BuiltinSprite kBuiltins[] = {
     {"builtin:arrow"},
     {"builtin:fuel"},
     {"builtin:wrench"},
+    {"builtin:wash"},
+    {"builtin:rest"},
     {"builtin:mood-happy", SpriteShape::Circle},
     {"builtin:mood-neutral", SpriteShape::Circle},
     {"builtin:mood-sad", SpriteShape::Circle},

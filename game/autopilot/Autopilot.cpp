@@ -13,8 +13,14 @@
 #include "passengers/PassengersDropHandler.h"
 #include "passengers/PassengersPickHandler.h"
 #include "roads/RoadNetwork.h"
+#include "services/ServiceBay.h"
+#include "services/TirednessController.h"
+#include "services/VehicleFuelFilling.h"
+#include "services/VehicleMaintenance.h"
+#include "services/VehicleWashService.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/Slider.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DrivingControls.h"
 
@@ -28,6 +34,24 @@ bool Tap(GameObject* object) {
     if (!button) return false;
     button->Press();
     return true;
+}
+
+// Seconds at a bay without the service starting before the driver gives up.
+constexpr float kBayPatienceSeconds = 20.0f;
+
+float Gauge(const Ref<Slider>& slider) { return slider ? slider->value() : 100.0f; }
+
+// What a bay charges; the rest area is free.
+int PriceOf(const ServiceBay& bay) {
+    if (auto* fuel = dynamic_cast<const VehicleFuelFilling*>(&bay)) return fuel->FuelPrice;
+    if (auto* garage = dynamic_cast<const VehicleMaintenance*>(&bay)) return garage->WorkShopPrice;
+    if (auto* wash = dynamic_cast<const VehicleWashService*>(&bay)) return wash->WashPrice;
+    return 0;
+}
+
+template <class T>
+void Collect(World& world, std::vector<ServiceBay*>& out) {
+    for (T* bay : world.FindObjectsOfType<T>()) out.push_back(bay);
 }
 
 float SignedYawTo(const Transform& from, const Vec3& target) {
@@ -78,6 +102,7 @@ void Autopilot::CountTrips() {
         ++trips_;
         lastTripTime_ = world().engine().clock().time();
         world().engine().log().Info("autopilot: trip " + std::to_string(trips_) + " done");
+        skipped_ = 0;
         if (trips_ >= levels) world().engine().RequestQuit(0);
     }
     lastLevel_ = level;
@@ -132,6 +157,7 @@ GameObject* Autopilot::ActiveZone() const {
 }
 
 void Autopilot::Drive(CarController& car) {
+    if (LookAfterTheBus(car)) return;
     GameObject* zone = ActiveZone();
     if (car.frozen() || !zone || !zone->activeInHierarchy()) {
         SetPhase(car.frozen() ? "waiting at the stop" : "waiting");
@@ -139,18 +165,110 @@ void Autopilot::Drive(CarController& car) {
         car.controls.brake = 1.0f;
         return;
     }
-    if (routeTarget_.get() != zone || !follower_.hasRoute()) {
-        LaneRoute route = roads_->Route(car.transform().position(), zone->transform().position());
-        if (!route.found()) return Fail("no route to \"" + zone->name() + "\"");
-        // Finish at the zone's own middle, on its lane.
-        route.points.back() = zone->transform().position();
+    if (LevelInfo* level = hub_->selectedLevelInfo(); level && level->isPassengerPicked) PlanService(car);
+    if (bay_) return;
+    DriveTo(car, *zone);
+}
+
+void Autopilot::DriveTo(CarController& car, GameObject& target) {
+    if (routeTarget_.get() != &target || !follower_.hasRoute()) {
+        LaneRoute route = roads_->Route(car.transform().position(), target.transform().position());
+        if (!route.found()) return Fail("no route to \"" + target.name() + "\"");
+        // Finish at the target's own middle, on its lane.
+        route.points.back() = target.transform().position();
         follower_.SetRoute(route.points);
-        routeTarget_ = zone;
-        SetPhase("driving to " + zone->name());
+        routeTarget_ = &target;
+        SetPhase("driving to " + target.name());
     }
     const Transform& t = car.transform();
     car.controls = follower_.Drive(t.position(), t.forward(), car.speedKmh());
-    if (follower_.arrived()) SetPhase("parking in " + zone->name());
+    if (follower_.arrived()) SetPhase("parking in " + target.name());
+}
+
+// Between trips only (the clock runs once passengers are aboard): a need the
+// gauges show, and a bay of that kind the wallet can pay for.
+void Autopilot::PlanService(CarController& car) {
+    if (bay_) return;
+    const BusGauges gauges{Gauge(hub_->Fuel), Gauge(hub_->Damage), Gauge(hub_->MoodSwings)};
+    for (ServiceKind kind = NeededService(gauges, thresholds_, skipped_); kind != ServiceKind::None;
+         kind = NeededService(gauges, thresholds_, skipped_)) {
+        float length = 0.0f;
+        ServiceBay* bay = NearestBay(kind, car.transform().position(), length);
+        Log& log = world().engine().log();
+        if (!bay) {
+            log.Info("autopilot: no bay for " + std::string(NameOf(kind)));
+        } else if (Progress::TotalCoins() < PriceOf(*bay)) {
+            log.Info("autopilot: cannot pay for " + std::string(NameOf(kind)) + " at " + bay->gameObject().name());
+        } else {
+            bay_ = bay;
+            need_ = kind;
+            bayServing_ = false;
+            bayReachedAt_ = -1.0;
+            routeTarget_ = nullptr;
+            log.Info("autopilot: to " + bay->gameObject().name() + " for " + std::string(NameOf(kind)) + ", " +
+                     std::to_string(static_cast<int>(length)) + " m");
+            return;
+        }
+        skipped_ |= Bit(kind);
+    }
+}
+
+ServiceBay* Autopilot::NearestBay(ServiceKind kind, const Vec3& from, float& length) const {
+    std::vector<ServiceBay*> candidates;
+    switch (kind) {
+        case ServiceKind::Fuel: Collect<VehicleFuelFilling>(world(), candidates); break;
+        case ServiceKind::Rest: Collect<TirednessController>(world(), candidates); break;
+        case ServiceKind::Repair:
+            Collect<VehicleMaintenance>(world(), candidates);
+            if (candidates.empty()) Collect<VehicleWashService>(world(), candidates);
+            break;
+        case ServiceKind::None: break;
+    }
+    ServiceBay* best = nullptr;
+    for (ServiceBay* bay : candidates) {
+        const LaneRoute route = roads_->Route(from, bay->transform().position());
+        if (route.found() && (!best || route.length < length)) {
+            best = bay;
+            length = route.length;
+        }
+    }
+    return best;
+}
+
+bool Autopilot::LookAfterTheBus(CarController& car) {
+    if (!bay_) return false;
+    const double now = world().engine().clock().time();
+    if (bay_->busy() || car.frozen()) {
+        bayServing_ = true;
+        SetPhase("served at " + bay_->gameObject().name());
+        car.controls = {};
+        car.controls.brake = 1.0f;
+        return true;
+    }
+    if (bayServing_) {
+        FinishService("served");
+        return false;
+    }
+    DriveTo(car, bay_->gameObject());
+    if (!follower_.arrived()) return true;
+    // Standing in the bay: the countdown runs; hold still until it takes over.
+    car.controls = {};
+    car.controls.brake = 1.0f;
+    if (bayReachedAt_ < 0.0) bayReachedAt_ = now;
+    if (now - bayReachedAt_ > kBayPatienceSeconds) {
+        skipped_ |= Bit(need_);
+        FinishService("not served");
+    }
+    return true;
+}
+
+void Autopilot::FinishService(const std::string& outcome) {
+    if (outcome == "served") ++services_;
+    lastTripTime_ = world().engine().clock().time();  // a visit is progress too: the stall clock starts again
+    world().engine().log().Info("autopilot: " + outcome + " at " + bay_->gameObject().name() + " (" + std::string(NameOf(need_)) + ")");
+    bay_ = nullptr;
+    need_ = ServiceKind::None;
+    routeTarget_ = nullptr;
 }
 
 void Autopilot::Hold(const std::string& key, bool down) {

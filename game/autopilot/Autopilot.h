@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "autopilot/RouteFollower.h"
+#include "autopilot/ServiceNeeds.h"
 #include "core/Component.h"
 #include "core/TypeRegistry.h"
 
@@ -13,11 +14,15 @@ namespace busline {
 class GameplayController;
 class CarController;
 class RoadNetwork;
+class ServiceBay;
 
 // Plays the gameplay scene through the player's own inputs: the joystick axes
 // to walk the driver to the bus, button presses by the same path a tap takes,
 // and the controls struct to drive. It stops the game after `levels` trips,
-// or with a failure after `stallSeconds` of game time without a trip.
+// or with a failure after `stallSeconds` of game time without a trip or a service. On the
+// way to a pick-up it looks after the bus: low fuel, mood or condition send
+// it to the nearest fuel station, rest area or garage by route length, where
+// it waits for the service and pays before going on.
 //
 // Given a key presser it plays as a person at the keyboard instead: it only
 // holds and lets go of keys (the window turns them into real key events), so
@@ -33,6 +38,7 @@ public:
     KeyPresser keys;
 
     int trips() const { return trips_; }
+    int services() const { return services_; }
     const std::string& phase() const { return phase_; }
 
     void Update() override;
@@ -43,6 +49,12 @@ private:
     bool PressDialogs();
     void WalkToTheBus(CarController& car);
     void Drive(CarController& car);
+    void DriveTo(CarController& car, GameObject& target);
+    // True while a service visit has the wheel.
+    bool LookAfterTheBus(CarController& car);
+    void PlanService(CarController& car);
+    void FinishService(const std::string& outcome);
+    ServiceBay* NearestBay(ServiceKind kind, const Vec3& from, float& length) const;
     void CountTrips();
     // The keyboard's way.
     void UpdateByKeys();
@@ -70,6 +82,14 @@ private:
     std::map<std::string, double> lastTap_;
     std::vector<std::string> releaseNext_;
     float steerShare_ = 0.0f, throttleShare_ = 0.0f, brakeShare_ = 0.0f;
+
+    ServiceThresholds thresholds_;
+    Ref<ServiceBay> bay_;  // the bay being visited
+    ServiceKind need_ = ServiceKind::None;
+    bool bayServing_ = false;
+    double bayReachedAt_ = -1.0;
+    unsigned skipped_ = 0;  // needs given up on until the next trip
+    int services_ = 0;
 };
 
 }  // namespace busline

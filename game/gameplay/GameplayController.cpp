@@ -43,7 +43,8 @@ constexpr float kScreenTimeScale = 0.01f;
 constexpr float kEngineButtonMaxSpeedKmh = 4.0f;
 constexpr float kThrottleHintAbove = 0.05f;
 constexpr float kEngineHintSeconds = 3.0f;
-constexpr float kResetLift = 3.0f;
+// Just clear of the road: the bus settles on its springs instead of landing.
+constexpr float kResetLift = 0.3f;
 constexpr float kHappyMoodAbove = 70.0f;
 constexpr float kSeriousMoodAbove = 40.0f;
 
@@ -433,10 +434,30 @@ void GameplayController::ChangeCameraButtonPressed() {
 
 void GameplayController::ResetCar() {
     if (!currentVehicle) return;
-    const Vec3 position = carCurrentPositions + Vec3(0.0f, kResetLift, 0.0f);
-    const Quat upright(1.0f, 0.0f, 0.0f, 0.0f);
-    if (auto* body = currentVehicle->GetComponent<Rigidbody>()) body->SetPose(position, upright);
-    else currentVehicle->transform().SetPositionAndRotation(position, upright);
+    Vec3 position = carCurrentPositions;
+    Quat rotation = carCurrentRotation;
+    // Before the first checkpoint the bus goes back to where the level put it.
+    if (!roadPositionRecorded_)
+        if (LevelInfo* level = selectedLevelInfo(); level && level->PlayerPosition) {
+            position = level->PlayerPosition->position();
+            rotation = level->PlayerPosition->rotation();
+        }
+    position.y += kResetLift;
+    // At rest and upright: a reset must not land hard or keep the crash's speed.
+    if (CarController* car = currentCar(); car && car->inWorld()) car->ResetTo(position, rotation);
+    else if (auto* body = currentVehicle->GetComponent<Rigidbody>()) {
+        body->SetPose(position, rotation);
+        body->setVelocity({0.0f, 0.0f, 0.0f});
+        body->setAngularVelocity({0.0f, 0.0f, 0.0f});
+    } else {
+        currentVehicle->transform().SetPositionAndRotation(position, rotation);
+    }
+}
+
+void GameplayController::RecordRoadPosition(const Vec3& position, const Quat& heading) {
+    carCurrentPositions = position;
+    carCurrentRotation = heading;
+    roadPositionRecorded_ = true;
 }
 
 void GameplayController::CheckMoodSwings() {

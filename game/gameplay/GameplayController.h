@@ -94,6 +94,7 @@ public:
     Ref<GameObject> MaintenanceWarningObj;
     Ref<GameObject> RestWarningObj;
     Vec3 carCurrentPositions{0.0f};
+    Quat carCurrentRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the road's heading there, in the bus's direction
     bool getCurrentPosition = true;
     Ref<GearButton> gearDashBoard;
     std::vector<AssetRef<Material>> groundMaterials;
@@ -148,6 +149,9 @@ public:
     void LeftIndicatorButtonPressed();
     void ChangeCameraButtonPressed();
     void ResetCar();
+    // A road checkpoint the bus passed: where the reset puts it back.
+    void RecordRoadPosition(const Vec3& position, const Quat& heading);
+    bool hasRoadPosition() const { return roadPositionRecorded_; }
 
     // The selected level's record, or null when the list is empty.
     LevelInfo* selectedLevelInfo();
@@ -169,6 +173,7 @@ private:
 
     bool engineRunning = false;
     double engineHintUntil_ = 0.0;
+    bool roadPositionRecorded_ = false;
 };
 
 }  // namespace busline

@@ -121,6 +121,7 @@ TEST(AnimatorControllerAsset, ShippedControllersLoadWithTheirParameters) {
         {"Avatar", {{"Speed", ParameterType::Float}, {"jump", ParameterType::Trigger}}},
         {"FuelAttendant", {{"Speed", ParameterType::Float}, {"Fill", ParameterType::Trigger}}},
         {"Mechanic", {{"Speed", ParameterType::Float}, {"Repair", ParameterType::Trigger}}},
+        {"Barrier", {{"Open", ParameterType::Bool}, {"Close", ParameterType::Bool}}},
     };
     AssetDatabase db(ShippedAssets());
     for (const auto& e : shipped) {

@@ -506,13 +506,13 @@ TEST(GameplayController, APaidTripOpensTheCompleteScreenAndNextGoesOnInTheScene)
     EXPECT_EQ(s.engine->prefs().GetString("VELMSceneToLoadName"), "") << "no reload: the bus stays where it is";
 }
 
-TEST(GameplayController, ResetCarLiftsTheBusAboveTheLastCheckpointUpright) {
+TEST(GameplayController, ResetCarLiftsTheBusJustAboveTheLastCheckpointUpright) {
     Scene s;
-    s.hub->carCurrentPositions = {5.0f, 0.0f, 20.0f};
+    s.hub->RecordRoadPosition({5.0f, 0.0f, 20.0f}, Quat(1.0f, 0.0f, 0.0f, 0.0f));
     s.hub->ResetCar();
     const Vec3 p = s.hub->currentVehicle->transform().position();
     EXPECT_NEAR(p.x, 5.0f, 0.01f);
-    EXPECT_NEAR(p.y, 3.0f, 0.01f);
+    EXPECT_NEAR(p.y, 0.3f, 0.01f) << "settles on its springs, no drop";
     EXPECT_NEAR(p.z, 20.0f, 0.01f);
     EXPECT_NEAR(glm::dot(s.hub->currentVehicle->transform().forward(), Vec3(0, 0, 1)), 1.0f, 1e-3f);
 }

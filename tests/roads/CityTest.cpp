@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "GameTypes.h"
 #include "roads/RoadNetwork.h"
+#include "roads/RoadProximity.h"
 #include "roads/RoadsTypes.h"
 #include "vehicle/CarController.h"
 
@@ -77,8 +78,35 @@ TEST_F(City, RaysDownHitTheRoadOnItAndTheGroundOffTheMap) {
 
     const auto ground = Physics::Raycast({-700.0f, 10.0f, -300.0f}, {0, -1, 0}, 50.0f);
     ASSERT_TRUE(ground);
-    EXPECT_EQ(ground->collider->gameObject().tag(), "GroundCollider");
+    EXPECT_EQ(ground->collider->gameObject().tag(), "Ground") << "plain ground; game-over ground is its own volumes";
     EXPECT_LT(ground->point.y, -0.3f);
+}
+
+TEST_F(City, GameOverGroundLiesWellOffTheStreetsAndTheBays) {
+    const auto volumes = engine_->world().FindGameObjectsWithTag("GroundCol");
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_LT(volumes.size(), 1500u) << "merged into boxes, not one per cell";
+    const RoadProximity proximity(*network_->layout());
+    const RoadMap& map = network_->layout()->map();
+    const float streetEdge = map.pavementWidth + 0.3f;  // asphalt edge to the pavement's back
+    bool farPointCovered = false;
+    for (GameObject* volume : volumes) {
+        const auto* box = volume->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isTrigger);
+        const Vec3 c = volume->transform().position(), half = 0.5f * box->size;
+        EXPECT_LT(c.y - half.y, -0.6f) << "reaches under the grass";
+        EXPECT_GT(c.y + half.y, 0.5f) << "reaches the chassis";
+        for (float u = -1.0f; u <= 1.0f; u += 0.25f)
+            for (float v = -1.0f; v <= 1.0f; v += 0.25f) {
+                const Vec3 p{c.x + u * half.x, 0.0f, c.z + v * half.z};
+                ASSERT_GT(proximity.Clearance(p), streetEdge + 4.9f) << volume->name() << " at " << p.x << "," << p.z;
+                for (const MapClearing& bay : map.clearings)
+                    ASSERT_GT(glm::distance(Vec2(p.x, p.z), Vec2(bay.position.x, bay.position.z)), bay.radius + 4.9f) << volume->name();
+            }
+        farPointCovered |= std::abs(-700.0f - c.x) < half.x && std::abs(-300.0f - c.z) < half.z;
+    }
+    EXPECT_TRUE(farPointCovered) << "the open country off the map is game-over ground";
 }
 
 TEST_F(City, RoutesBetweenFarPointsFollowTheLanes) {

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The autopilot looks after its bus over several trips from a fresh data
+folder: it refuels and rests (a copy of the assets gives the bus a smaller
+tank and a shorter temper, so this happens within a few trips), each
+service's lines come in order, and the wallet holds the rewards minus the
+prices paid.
+
+usage: autopilot_services.py BUSLINE ASSETS WORKDIR [TRIPS]
+"""
+import json
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+
+def fail(message):
+    print(message)
+    sys.exit(1)
+
+
+def shortened_assets(source, target):
+    shutil.copytree(source, target)
+    bus = target / "templates" / "CityBus.json"
+    data = json.loads(bus.read_text())
+    for component in data["components"]:
+        if component["type"] == "FuelConsumption":
+            component["maxValue"] = 55
+        if component["type"] == "MoodController":
+            component["maxValue"] = 70
+    bus.write_text(json.dumps(data, indent=1))
+
+
+def in_order(lines, wanted, start=0):
+    """Index after the last of `wanted`, found one after another from `start`."""
+    at = start
+    for text in wanted:
+        found = next((i for i in range(at, len(lines)) if text in lines[i]), None)
+        if found is None:
+            fail(f'missing "{text}" after line {at + 1}')
+        at = found + 1
+    return at
+
+
+def main():
+    binary, assets, work = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    trips = int(sys.argv[4]) if len(sys.argv) > 4 else 6
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    shortened_assets(assets, work / "assets")
+    log = work / "run.log"
+    run = subprocess.run([str(binary), "--headless", "--fast", "--autopilot", "--levels", str(trips), "--seed", "3",
+                          "--assets", str(work / "assets"), "--data-dir", str(work / "data"), "--log", str(log)],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=1500)
+    raw = log.read_text().splitlines()
+    errors = [l for l in raw if l.startswith("[error] ")]
+    lines = [re.sub(r"^\[\w+\] ", "", l) for l in raw]  # without the level tags
+    summary = next((l for l in lines if l.startswith("busline: scene Gameplay")), "")
+    print(summary)
+    if run.returncode != 0:
+        print("\n".join(lines[-30:]))
+        fail(f"exit code {run.returncode}")
+    if errors:
+        fail("unexpected error lines:\n" + "\n".join(errors))
+    match = re.search(r"trips (\d+), coins (-?\d+)", summary)
+    if not match or int(match.group(1)) != trips:
+        fail(f"expected trips {trips}")
+
+    visits = [l for l in lines if re.search(r"autopilot: served at .* \((fuel|rest|repair)\)", l)]
+    kinds = {re.search(r"\((\w+)\)$", l).group(1) for l in visits}
+    for kind in ("fuel", "rest"):
+        if kind not in kinds:
+            fail(f"no {kind} service in {trips} trips")
+    # Each visit: planned, served by the bay in its order, then back to the trip.
+    at = 0
+    for visit in visits:
+        bay = re.search(r"served at (.*) \(", visit).group(1)
+        kind = re.search(r"\((\w+)\)$", visit).group(1)
+        steps = {"fuel": [": filling", ": paid ", ": tank full"], "rest": [": resting", ": rested"],
+                 "repair": [": repairing", ": paid ", ": repaired"]}[kind]
+        at = in_order(lines, [f"autopilot: to {bay} for {kind}"] + [bay + s for s in steps] + [f"autopilot: served at {bay} ({kind})"], at)
+    print(f"{len(visits)} services in order: " + ", ".join(re.search(r"served at (.*)", v).group(1) for v in visits))
+
+    # The wallet: each trip's reward (the levels in turn from the first) and the gift cards' coins, less every price paid.
+    scene = json.loads((assets / "scenes" / "Gameplay.json").read_text())
+    levels = next(c for o in scene["objects"] for c in o.get("components", []) if c["type"] == "GameplayController")["Levels"]
+    rewards = sum(levels[i % len(levels)]["CashReward"] for i in range(trips))
+    paid = sum(int(m.group(1)) for l in lines for m in [re.search(r": paid (\d+)$", l)] if m)
+    gifts = sum(int(m.group(1)) for l in lines for m in [re.search(r"You Have Recieved (\d+) Coins", l)] if m)
+    coins = int(match.group(2))
+    if coins != rewards + gifts - paid:
+        fail(f"coins {coins}, expected rewards {rewards} and gift cards {gifts} minus prices {paid}")
+    print(f"coins {coins} = rewards {rewards} + gift cards {gifts} - prices {paid}")
+
+
+if __name__ == "__main__":
+    main()
