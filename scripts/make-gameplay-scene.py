@@ -521,7 +521,7 @@ def warning_panel(obj_id, name, message, text_color, color, ok_op, y):
 
 def service_bar(obj_id, name, sprite, gauge_id, colors):
     """A bay's own gauge, shown while the bus is in the bay."""
-    return {"id": obj_id, "name": name, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -150), (272, 40), (0.5, 1))],
+    return {"id": obj_id, "name": name, "active": False, "components": [rect((0.5, 0), (0.5, 0), (0, 112), (272, 40), (0.5, 0))],
             "children": [gauge(gauge_id, name + " value", sprite, 0, colors)]}
 
 

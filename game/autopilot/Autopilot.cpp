@@ -264,6 +264,7 @@ bool Autopilot::LookAfterTheBus(CarController& car) {
 
 void Autopilot::FinishService(const std::string& outcome) {
     if (outcome == "served") ++services_;
+    skipped_ |= Bit(need_);  // once per trip is enough, whatever the gauge reads after
     lastTripTime_ = world().engine().clock().time();  // a visit is progress too: the stall clock starts again
     world().engine().log().Info("autopilot: " + outcome + " at " + bay_->gameObject().name() + " (" + std::string(NameOf(need_)) + ")");
     bay_ = nullptr;
