@@ -1,5 +1,8 @@
 #include "services/DamageController.h"
 
+#include <cstdio>
+#include <string>
+
 #include "bodies/Collision.h"
 #include "bodies/Rigidbody.h"
 #include "core/Engine.h"
@@ -10,6 +13,15 @@
 #include "ui/Slider.h"
 
 namespace busline {
+namespace {
+
+std::string SpeedText(float metresPerSecond) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", metresPerSecond);
+    return text;
+}
+
+}  // namespace
 
 void DamageController::OnEnable() {
     if (!gpController) gpController = world().FindObjectOfType<GameplayController>();
@@ -20,25 +32,39 @@ void DamageController::FixedUpdate() { Track(); }
 
 void DamageController::Track() {
     const Vec3 position = transform().position();
+    const Quat rotation = transform().rotation();
     const double now = world().engine().clock().time();
+    const float dt = world().engine().clock().fixedDeltaTime();
     if (!tracking_) {
         tracking_ = true;
         lastPosition_ = position;
+        lastRotation_ = rotation;
         settledAt_ = now + kSettleSeconds;
         return;
     }
     const Vec3 step = position - lastPosition_;
+    const Quat turn = rotation * glm::inverse(lastRotation_);
     lastPosition_ = position;
+    lastRotation_ = rotation;
     if (glm::length(step) > kTeleportMetres) {
         // Put somewhere: the landing and whatever it touches are not the driver's doing.
-        ownVelocity_ = Vec3(0.0f);
+        ownVelocity_ = ownSpin_ = Vec3(0.0f);
         settledAt_ = now + kSettleSeconds;
         return;
     }
     // The body knows best; without one (tests, a bus not in the world) the step tells.
     const auto* body = gameObject().GetComponent<Rigidbody>();
-    ownVelocity_ = body && body->physicsId() != BodyId::Invalid ? body->velocity() : step / world().engine().clock().fixedDeltaTime();
+    if (body && body->physicsId() != BodyId::Invalid) {
+        ownVelocity_ = body->velocity();
+        ownSpin_ = body->angularVelocity();
+    } else {
+        ownVelocity_ = step / dt;
+        const float angle = glm::angle(turn);
+        ownSpin_ = angle > 1e-6f ? glm::axis(turn) * (angle > glm::pi<float>() ? angle - glm::two_pi<float>() : angle) / dt : Vec3(0.0f);
+    }
 }
+
+Vec3 DamageController::VelocityAt(const Vec3& point) const { return ownVelocity_ + glm::cross(ownSpin_, point - transform().position()); }
 
 bool DamageController::IsStrike(const Collision& collision) {
     // A jump since the last step shows before its contacts do.
@@ -47,7 +73,7 @@ bool DamageController::IsStrike(const Collision& collision) {
     if (collision.gameObject && collision.gameObject->CompareTag("Player")) return false;  // the driver on foot
     if (collision.normal.y > kGroundNormalY) return false;
     // The normal points from the other towards the bus.
-    const float intoContact = glm::dot(ownVelocity_, -collision.normal);
+    const float intoContact = glm::dot(VelocityAt(collision.point), -collision.normal);
     return intoContact >= MinImpactSpeed;
 }
 
@@ -56,6 +82,8 @@ void DamageController::OnCollisionEnter(const Collision& collision) {
     if (!IsStrike(collision)) return;
     Slider& gauge = *gpController->Damage;
     const float condition = gauge.value();
+    world().engine().log().Info("bus struck " + (collision.gameObject ? collision.gameObject->name() : std::string("something")) + " at " +
+                                SpeedText(glm::dot(VelocityAt(collision.point), -collision.normal)) + " m/s");
     if (condition >= DamageValue) {
         gauge.setValue(condition - DamageValue);
     } else {

@@ -12,15 +12,17 @@ class GameplayController;
 // garage and the wash restore `maxValue`.
 //
 // A strike is the bus itself driving into something at `MinImpactSpeed` or
-// more. Being brushed while standing, the driver on foot, the road under the
-// wheels and the moment after the bus is put somewhere (a reset, a level
-// start, a stop's snap) never count.
+// more, measured at the point of contact: a tail swinging out in a turn
+// strikes a post as surely as a bumper driven into it. Being brushed while
+// standing, the driver on foot, the road or a kerb's top under the body and
+// the moment after the bus is put somewhere (a reset, a level start, a stop's
+// snap) never count.
 class DamageController : public Component {
 public:
     Ref<GameplayController> gpController;
     float maxValue = 100.0f;
     float DamageValue = 10.0f;
-    float MinImpactSpeed = 2.0f;  // metres a second into the contact
+    float MinImpactSpeed = 1.0f;  // metres a second into the contact
 
     static constexpr float kWarningBelow = 40.0f;
     // A jump this long in one physics step is the bus being put somewhere.
@@ -37,6 +39,8 @@ public:
     bool IsStrike(const Collision& collision);
     // The bus's own velocity over the last physics step.
     Vec3 ownVelocity() const { return ownVelocity_; }
+    // How fast the bus's body at `point` moves, its turning included.
+    Vec3 VelocityAt(const Vec3& point) const;
 
     static void Describe(TypeBuilder<DamageController>& t);
 
@@ -47,6 +51,8 @@ private:
     bool tracking_ = false;
     Vec3 lastPosition_{0.0f};
     Vec3 ownVelocity_{0.0f};
+    Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 ownSpin_{0.0f};  // radians a second about each world axis
     double settledAt_ = 0.0;
 };
 

@@ -52,10 +52,12 @@ protected:
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.Tick(kFrame);
     }
-    // The bus rolls along +Z for a moment.
-    void Roll(float speed, float seconds = kFrame) {
+    // The bus rolls along +Z for a moment, turning at `turnDegPerSecond` about the vertical.
+    void Roll(float speed, float seconds = kFrame, float turnDegPerSecond = 0.0f) {
+        const Quat turn = glm::angleAxis(glm::radians(turnDegPerSecond) * kFrame, Vec3(0.0f, 1.0f, 0.0f));
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
             bus->transform().setPosition(bus->transform().position() + Vec3(0.0f, 0.0f, speed * kFrame));
+            bus->transform().setRotation(turn * bus->transform().rotation());
             engine.Tick(kFrame);
         }
     }
@@ -108,25 +110,33 @@ TEST_F(DamageTest, OnlyTheBusDrivingIntoSomethingWearsIt) {
         Vec3 normal;
         bool driverOnFoot;
         bool counts;
+        float turnDegPerSecond = 0.0f;  // about the vertical, while rolling
+        Vec3 point{0.0f, 1.0f, 6.0f};   // where it touches, from the bus's middle
     };
     const Case cases[] = {
         {"a wall at 18 km/h", 5.0f, {0.0f, 0.0f, -1.0f}, false, true},
-        {"a wall just over 7 km/h", 2.1f, {0.0f, 0.0f, -1.0f}, false, true},
-        {"a nudge at walking pace", 1.0f, {0.0f, 0.0f, -1.0f}, false, false},
+        {"a lamp post brushed at 5 km/h", 1.5f, {0.0f, 0.0f, -1.0f}, false, true},
+        {"a nudge at a creep", 0.8f, {0.0f, 0.0f, -1.0f}, false, false},
         {"a wall beside it, grazed", 5.0f, {1.0f, 0.0f, 0.0f}, false, false},
         {"the road under it", 5.0f, {0.0f, 1.0f, -0.2f}, false, false},
+        {"a kerb's top under the tail in a turn", 6.0f, {0.0f, 1.0f, 0.0f}, false, false, 20.0f, {1.3f, 0.4f, -6.0f}},
+        {"a post struck by the tail swinging out", 5.0f, {1.0f, 0.0f, 0.0f}, false, true, 20.0f, {-1.3f, 1.0f, -6.0f}},
+        {"a post the tail swings away from", 5.0f, {-1.0f, 0.0f, 0.0f}, false, false, 20.0f, {1.3f, 1.0f, -6.0f}},
         {"the driver on foot", 5.0f, {0.0f, 0.0f, -1.0f}, true, false},
         {"something running into it while it stands", 0.0f, {0.0f, 0.0f, -1.0f}, false, false},
     };
     for (const Case& c : cases) {
         gauge->setValue(100.0f);
         info->XpValue = 100;
+        bus->transform().setRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
         Run(2.0f);  // the XP penalty re-armed
         Collision hit;
         hit.gameObject = c.driverOnFoot ? driver : wall;
         hit.normal = c.normal;
         hit.relativeVelocity = Vec3(0.0f, 0.0f, -5.0f);  // the same closing speed every time
-        Roll(c.busSpeed);
+        // Turning towards +X swings the tail towards -X.
+        Roll(c.busSpeed, kFrame, c.turnDegPerSecond);
+        hit.point = bus->transform().TransformPoint(c.point);
         damage->OnCollisionEnter(hit);
         contacts->OnCollisionEnter(hit);
         EXPECT_FLOAT_EQ(gauge->value(), c.counts ? 90.0f : 100.0f) << c.what;
