@@ -27,14 +27,16 @@ constexpr int kMaxLanes = 8;
 
 // Bounds a real city meets with room to spare; together they keep the
 // loader's time and memory bounded whatever a file says (assets/maps/README.md).
-constexpr float kMaxHorizontal = 5000.0f;  // |x| and |z| of every point, metres
+constexpr float kMaxHorizontal = 2500.0f;  // |x| and |z| of every point, metres
 constexpr float kMaxVertical = 500.0f;     // |y|
 constexpr std::size_t kMaxNodes = 4000;
 constexpr std::size_t kMaxRoads = 4000;
 constexpr std::size_t kMaxPlots = 10000;
 constexpr std::size_t kMaxClearings = 500;
 constexpr std::size_t kMaxControlPoints = 16;
-constexpr float kMaxTotalRoadLength = 200000.0f;  // metres of centreline, all roads
+constexpr float kMaxTotalRoadLength = 100000.0f;  // metres of centreline, all roads
+// Building walls cost memory by their area: the sum over plots of perimeter times height.
+constexpr float kMaxTotalFacade = 1.5e7f;  // square metres
 constexpr float kMaxArcRadius = 20000.0f;
 
 struct Bound {
@@ -109,7 +111,7 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
     CheckBound(ctx, {"pavementWidth", map.pavementWidth, 0.0f, 10.0f});
     CheckBound(ctx, {"checkpointSpacing", map.checkpointSpacing, 10.0f, 5000.0f});
     CheckBound(ctx, {"groundDrop", map.groundDrop, 0.0f, 100.0f});
-    CheckBound(ctx, {"groundMargin", map.groundMargin, 0.0f, 1000.0f});
+    CheckBound(ctx, {"groundMargin", map.groundMargin, 0.0f, 500.0f});
     for (std::size_t i = 0; i < map.nodes.size(); ++i) CheckPointAt(ctx, "nodes", i, "position", map.nodes[i].position);
     for (std::size_t i = 0; i < map.clearings.size(); ++i) {
         CheckPointAt(ctx, "clearings", i, "position", map.clearings[i].position);
@@ -160,6 +162,7 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         if (2.0f * std::abs(r.arcRadius) < glm::distance(Vec3(a.x, 0, a.z), Vec3(b.x, 0, b.z)) - 0.01f)
             FailAt(ctx, "roads", i, "arcRadius", "radius too small to join its nodes");
     }
+    double facade = 0.0;
     for (std::size_t i = 0; i < map.plots.size(); ++i) {
         const MapPlot& p = map.plots[i];
         const int road = layout.RoadIndex(p.road);
@@ -168,10 +171,16 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         if (p.at < 0.0f || p.at > layout.roads()[static_cast<std::size_t>(road)].line.length())
             FailAt(ctx, "plots", i, "at", "beyond the end of road \"" + p.road + "\"");
         CheckBounds(ctx, "plots", i,
-                    {{"width", p.width, 1.0f, 500.0f},
-                     {"depth", p.depth, 1.0f, 500.0f},
+                    {{"width", p.width, 1.0f, 200.0f},
+                     {"depth", p.depth, 1.0f, 200.0f},
                      {"height", p.height, 1.0f, 1000.0f},
                      {"setback", p.setback, 0.0f, 100.0f}});
+        facade += 2.0 * (static_cast<double>(p.width) + p.depth) * p.height;
+    }
+    if (facade > kMaxTotalFacade) {
+        PathScope p(ctx, "plots");
+        ctx.Fail("the buildings have " + std::to_string(static_cast<long long>(facade / 1e6)) +
+                 " km2 of walls together; a map may have " + std::to_string(static_cast<long long>(kMaxTotalFacade / 1e6)) + " km2");
     }
 }
 

@@ -75,7 +75,7 @@ TEST(RoadMapLoader, MalformedMapsNameTheFileAndTheJsonPath) {
     }
 }
 
-// Each bound alone is not enough: many long roads or many nodes must be refused too.
+// Each bound alone is not enough: many long roads, many nodes or many towers must be refused too.
 TEST(RoadMapLoader, CountsAndTotalRoadLengthAreBounded) {
     Json longRoads = SmallMap();
     longRoads["nodes"] = Json::array();
@@ -83,13 +83,16 @@ TEST(RoadMapLoader, CountsAndTotalRoadLengthAreBounded) {
     longRoads["plots"] = Json::array();
     for (int i = 0; i < 40; ++i) {
         const std::string id = std::to_string(i);
-        longRoads["nodes"].push_back({{"id", "w" + id}, {"position", {-4900, 0, -4900 + 240 * i}}});
-        longRoads["nodes"].push_back({{"id", "e" + id}, {"position", {4900, 0, -4900 + 240 * i}}});
+        longRoads["nodes"].push_back({{"id", "w" + id}, {"position", {-2450, 0, -2450 + 120 * i}}});
+        longRoads["nodes"].push_back({{"id", "e" + id}, {"position", {2450, 0, -2450 + 120 * i}}});
         longRoads["roads"].push_back({{"id", "r" + id}, {"from", "w" + id}, {"to", "e" + id}});
     }
     Json manyNodes = SmallMap();
     for (int i = 0; i < 5000; ++i) manyNodes["nodes"].push_back({{"id", "n" + std::to_string(i)}, {"position", {i % 1000, 0, i / 1000}}});
-    for (const auto& [doc, path] : {std::pair{longRoads, "/roads"}, std::pair{manyNodes, "/nodes"}}) {
+    Json towers = SmallMap();
+    for (int i = 0; i < 20; ++i) towers["plots"].push_back({{"road", "r"}, {"at", 50}, {"width", 200}, {"depth", 200}, {"height", 1000}});
+    for (const auto& [doc, path] :
+         {std::pair{longRoads, "/roads"}, std::pair{manyNodes, "/nodes"}, std::pair{towers, "/plots"}}) {
         try {
             RoadMapLoader::Parse(doc, "maps/Big.json");
             ADD_FAILURE() << path << " accepted";
