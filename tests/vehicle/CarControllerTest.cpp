@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 #include "bodies/BodiesTypes.h"
 #include "bodies/Colliders.h"
@@ -150,6 +154,35 @@ TEST(VehicleModelAsset, BrokenModelFilesNameTheFileAndField) {
     for (const char* name : {"CityBus", "Coach", "Minibus"}) {
         EXPECT_NO_THROW(VehicleModelAsset::LoadAsset(engine.assets(), name)) << name;
     }
+}
+
+// Numbers no double or float holds, in an otherwise good bus: a load error naming file and field.
+TEST(VehicleModelAsset, NumbersOutOfRangeAreLoadErrorsNamingTheFile) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("busline-vehicles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "vehicles");
+    std::ifstream in(std::filesystem::path(BUSLINE_ASSETS_DIR) / "vehicles" / "CityBus.json");
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    struct Case {
+        const char* value;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"1e999", "malformed JSON"}, Case{"1e300", "/massKg: a number out of range"}}) {
+        SCOPED_TRACE(c.value);
+        std::string broken = good;
+        const std::string mass = "\"massKg\": 12000";
+        ASSERT_NE(broken.find(mass), std::string::npos);
+        broken.replace(broken.find(mass), mass.size(), std::string("\"massKg\": ") + c.value);
+        std::ofstream(root / "vehicles" / "Broken.json") << broken;
+        Engine engine({.assetsDir = root, .echoLog = false});
+        try {
+            VehicleModelAsset::LoadAsset(engine.assets(), "Broken");
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("vehicles/Broken.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
