@@ -172,7 +172,7 @@ void AdInitializer::RewardedVideoDidEnd(RewardedVideoResult result) {
     Log& log = Engine::Current().log();
     switch (result) {
         case RewardedVideoResult::Finished:
-            Progress::SetTotalCoins(Progress::TotalCoins() + kRewardedVideoCoins);
+            Progress::AddTotalCoins(kRewardedVideoCoins);
             log.Info("The ad was successfully shown.");
             break;
         case RewardedVideoResult::Skipped: log.Info("The ad was skipped before reaching the end."); break;
