@@ -68,6 +68,8 @@ def main():
         shot = os.path.join(work, f"{name}.png")
         data = os.path.join(work, f"data-{name}")
         log = os.path.join(work, f"{name}.log")
+        if os.path.exists(log):
+            os.remove(log)  # the game appends: an earlier run's lines are not this run's
         # By 50 s of game time the autopilot has boarded and is driving on.
         subprocess.run([binary, "--autopilot", "--seed", "1", "--hour", str(hour), "--screenshot", shot, "--at", "50",
                         "--data-dir", data, "--log", log], env=env, check=True, timeout=600, stdout=subprocess.DEVNULL)
