@@ -377,7 +377,8 @@ TEST_F(MinimapDrawingTest, FarMarkersPinnedToTheRimPointTheWay) {
 TEST_F(MinimapDrawingTest, MarkersNearTheEdgeStayInsideTheWindow) {
     const Color green{0.2f, 0.8f, 0.3f, 1.0f};
     Marker("Stop", {0, 0, 99}, green);
-    const DrawnSprite* disc = InColour(Draw(), "builtin:circle", green);
+    const RecordedDrawing drawing = Draw();  // held: the sprite points into it
+    const DrawnSprite* disc = InColour(drawing, "builtin:circle", green);
     ASSERT_NE(disc, nullptr);
     EXPECT_LE(disc->rect.max.y, area.max.y + 0.01f);
 }
