@@ -1,8 +1,14 @@
 # The two commands of a fresh machine: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/default
+ASAN := build/asan
+FUZZ := build/fuzz
+FUZZ_RUNS ?= 1000000
+FUZZ_TARGETS := scene map settings
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build play test bench install clean
+.PHONY: deps configure build play test asan fuzz bench install clean
 
 deps:
 	scripts/install-deps
@@ -16,8 +22,33 @@ build: configure
 play: build
 	scripts/play
 
+# The whole suite, with the fuzz corpus replay.
 test: build
 	ctest --preset default -j $(JOBS)
+
+# Unit tests and corpus replay under AddressSanitizer and UBSan, then one
+# headless autopilot trip; the end-to-end tests stay in the default tree.
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+	rm -rf $(ASAN)/autopilot && mkdir -p $(ASAN)/autopilot
+	$(SANITIZER_ENV) $(ASAN)/app/busline --headless --fast --autopilot --levels 1 --seed 1 \
+	    --data-dir $(ASAN)/autopilot/data --log $(ASAN)/autopilot/run.log 2> $(ASAN)/autopilot/err || \
+	    { tail -40 $(ASAN)/autopilot/err; exit 1; }
+	tests/app/check_log.sh $(ASAN)/autopilot/run.log
+	@grep '^\[info\] busline: scene Gameplay' $(ASAN)/autopilot/run.log
+
+# Long libFuzzer runs (clang): FUZZ_RUNS inputs per target, new finds kept in $(FUZZ)/corpus.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ)/corpus/$$t $(FUZZ)/finds/$$t; \
+	    echo "== fuzz_$$t"; \
+	    $(FUZZ)/fuzz/fuzz_$$t $(FUZZ)/corpus/$$t fuzz/corpus/$$t -runs=$(FUZZ_RUNS) -max_len=65536 \
+	        -timeout=10 -rss_limit_mb=2048 -artifact_prefix=$(FUZZ)/finds/$$t/ -print_final_stats=1 || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=offscreen $$b || exit 1; done
