@@ -88,6 +88,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--ads-server", options.adsServer, "Advertisement settings server for this run (https://...)");
     app.add_option("--ca-file", options.caFile, "Also trust the certificates in this PEM file for it")->check(CLI::ExistingFile);
     app.add_flag("--keys", options.keys, "With --autopilot: play from the splash on by key events into the window, as a person at the keyboard");
+    app.add_flag("--gamepad", options.gamepad, "With --autopilot: as --keys, by the buttons of a virtual gamepad plugged in for the run");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -116,8 +117,12 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         std::fprintf(stderr, "busline: --ads-server wants an https:// address, not \"%s\"\n", options.adsServer.c_str());
         return 2;
     }
-    if (options.keys && (!options.autopilot || options.headless)) {
-        std::fprintf(stderr, "busline: --keys needs --autopilot and a window (no --headless)\n");
+    if ((options.keys || options.gamepad) && (!options.autopilot || options.headless)) {
+        std::fprintf(stderr, "busline: --%s needs --autopilot and a window (no --headless)\n", options.keys ? "keys" : "gamepad");
+        return 2;
+    }
+    if (options.keys && options.gamepad) {
+        std::fprintf(stderr, "busline: --keys or --gamepad, not both\n");
         return 2;
     }
     if (options.fast && !options.headless) {

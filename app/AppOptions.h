@@ -26,6 +26,7 @@ struct AppOptions {
     std::string adsServer;  // advertisement settings server for this run
     std::string caFile;     // extra trusted certificates for it
     bool keys = false;  // with the autopilot: play from the splash by real key events
+    bool gamepad = false;  // the same by the buttons of a virtual gamepad
 };
 
 // "1280x720" into its two numbers; false when malformed.

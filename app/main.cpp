@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
+#include <utility>
 
 #include "AppOptions.h"
 #include "DataFolder.h"
@@ -64,6 +65,18 @@ std::string Summary(Engine& engine, const LoopResult& r, const Autopilot* pilot)
     return summary;
 }
 
+// The pad's way to do what the autopilot's keys do: A presses and brakes
+// in menus, the d-pad walks and drives, the left trigger brakes, X the door,
+// the guide button the engine.
+const char* PadControlFor(const std::string& key) {
+    static const std::pair<const char*, const char*> kPad[] = {
+        {"Return", "a"}, {"Left", "dpleft"}, {"Right", "dpright"}, {"Up", "dpup"}, {"Down", "dpdown"},
+        {"Space", "lefttrigger"}, {"E", "x"}, {"I", "guide"}, {"Escape", "b"}, {"P", "start"}};
+    for (const auto& [k, pad] : kPad)
+        if (key == k) return pad;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +127,8 @@ int main(int argc, char** argv) {
 
     // The autopilot plays the trip; it starts where the trip is.
     std::string first = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
-    if (options.autopilot && !options.keys && options.scene.empty()) first = "Gameplay";
+    const bool byDevice = options.keys || options.gamepad;
+    if (options.autopilot && !byDevice && options.scene.empty()) first = "Gameplay";
     if (!engine.scenes().LoadSceneNow(first)) {
         std::fprintf(stderr, "busline: cannot start in scene \"%s\"\n", first.c_str());
         return 1;
@@ -135,6 +149,15 @@ int main(int argc, char** argv) {
         if (options.keys) {
             pilot->keys = [&engine, &window](const std::string& key, bool down) {
                 if (!window.window().PushKey(key, down)) engine.log().Error("busline: no key \"" + key + "\"");
+            };
+        } else if (options.gamepad) {
+            if (!window.window().AttachVirtualGamepad()) {
+                std::fprintf(stderr, "busline: cannot plug in a virtual gamepad: %s\n", window.window().lastError().c_str());
+                return 1;
+            }
+            pilot->keys = [&engine, &window](const std::string& key, bool down) {
+                const char* pad = PadControlFor(key);
+                if (!pad || !window.window().PressVirtualGamepad(pad, down)) engine.log().Error("busline: no pad control for \"" + key + "\"");
             };
         } else {
             // From a menu scene it walks the menus to the level first.

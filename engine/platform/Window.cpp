@@ -77,9 +77,11 @@ struct Window::Impl {
     std::map<SDL_JoystickID, ControllerHandle> controllers;
     std::map<SDL_FingerID, int> fingers;
     std::map<std::string, bool> triggers;
+    SDL_Joystick* virtualPad = nullptr;
 
     ~Impl() {
         controllers.clear();
+        DetachVirtualPad();
         accelerometer.reset();
         if (sensors) SDL_QuitSubSystem(SDL_INIT_SENSOR);
         if (context) SDL_GL_DeleteContext(context);
@@ -111,6 +113,14 @@ struct Window::Impl {
         }
         if (release) fingers.erase(id);
         return index;
+    }
+    void DetachVirtualPad() {
+        if (!virtualPad) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(virtualPad);
+        SDL_JoystickClose(virtualPad);
+        virtualPad = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
     void Handle(const SDL_Event& e, Engine& engine, InputRouter& input, WindowEvents& out);
     void HandleWindow(const SDL_WindowEvent& e, Engine& engine, InputRouter& input, WindowEvents& out);
@@ -280,6 +290,44 @@ bool Window::PushKey(std::string_view key, bool down) {
     e.key.keysym.sym = code;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
     return SDL_PushEvent(&e) == 1;
+}
+
+bool Window::AttachVirtualGamepad() {
+    if (!impl_ || !impl_->gamepads) {
+        error_ = "no gamepad support";
+        return false;
+    }
+    if (impl_->virtualPad) return true;
+    // SDL drops pad input while no window has its keyboard focus, which a
+    // window on the offscreen driver never gets; the game's own focus rule stays.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "busline virtual gamepad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0 || !(impl_->virtualPad = SDL_JoystickOpen(index))) {
+        error_ = std::string("virtual gamepad: ") + SDL_GetError();
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        return false;
+    }
+    // A trigger's axis spans the whole range: at rest it reads its minimum.
+    SDL_JoystickSetVirtualAxis(impl_->virtualPad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+    SDL_JoystickSetVirtualAxis(impl_->virtualPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+    return true;
+}
+
+bool Window::PressVirtualGamepad(std::string_view control, bool down) {
+    if (!impl_ || !impl_->virtualPad) return false;
+    const std::string name(control);
+    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return SDL_JoystickSetVirtualAxis(impl_->virtualPad, axis, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN) == 0;
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    return SDL_JoystickSetVirtualButton(impl_->virtualPad, button, down ? SDL_PRESSED : SDL_RELEASED) == 0;
 }
 
 void Window::Swap() {

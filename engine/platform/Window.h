@@ -35,6 +35,14 @@ public:
     // SDL's queue as if typed: the next PollEvents delivers it like any other.
     // False for a name SDL does not know.
     bool PushKey(std::string_view key, bool down);
+    // Plugs in a gamepad that exists only in SDL (a virtual joystick with the
+    // standard controller layout): SDL reports it and its buttons like a real
+    // one. False, with lastError() set, where SDL cannot.
+    bool AttachVirtualGamepad();
+    // Holds or lets go of one of its buttons or triggers by SDL's controller
+    // name ("a", "dpup", "lefttrigger"); the next PollEvents delivers it.
+    // False for an unknown name or without AttachVirtualGamepad.
+    bool PressVirtualGamepad(std::string_view control, bool down);
 
     // 0 off, 1 every refresh, 2 every second (falls back to 1 where unsupported).
     void SetVSync(int count);

@@ -314,10 +314,11 @@ void Autopilot::UpdateByKeys() {
     if (hub_->TimesUpScreen && hub_->TimesUpScreen->activeInHierarchy()) return Fail("the time ran out");
     const auto* screens = GameplayScreensHandler::Instance();
     if (screens && screens->GFScreen && screens->GFScreen->activeInHierarchy()) return Fail("the level failed");
-    // Each one's focus starts on its way on: OK, or Next on the trip's result.
-    const bool dialog = (hub_->ObjectiveController && hub_->ObjectiveController->activeInHierarchy()) ||
-                        (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy()) ||
-                        (screens && screens->GCScreen && screens->GCScreen->activeInHierarchy());
+    // Each one's focus starts on its way on: OK, a gift card then Continue,
+    // or Next on the trip's result.
+    const auto shown = [](const Ref<GameObject>& screen) { return screen && screen->activeInHierarchy(); };
+    const bool dialog = shown(hub_->ObjectiveController) || shown(hub_->AlertDialog) ||
+                        (screens && (shown(screens->RandomCardScreen) || shown(screens->GCScreen)));
     if (dialog) {
         SetPhase("answering a dialog");
         for (const char* key : {"Left", "Right", "Up", "Space"}) Hold(key, false);

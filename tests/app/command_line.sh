@@ -43,6 +43,8 @@ expect 2 "--levels" --levels -3
 expect 2 "--levels" --levels 1e3
 expect 2 "--data-dir" --data-dir ""
 expect 2 "--nonsense" --nonsense
+expect 2 "--keys needs --autopilot" --keys
+expect 2 "--gamepad needs --autopilot and a window" --autopilot --gamepad
 touch "$work/a-file"
 expect 2 "$work/a-file" --data-dir "$work/a-file"
 long=$(printf 'x%.0s' $(seq 300))

@@ -5,14 +5,17 @@
 # and route panel by their focus; arrows walk the driver to the bus, E opens
 # the door, I starts the engine, Enter answers the objective, arrows and Space
 # drive to the stop and the drop-off; Enter takes the level-complete screen's
-# Next. The store then has the next level open.
+# Next. The store then has the next level open. With "--gamepad" as the
+# third argument the same trip goes by a virtual gamepad's buttons instead
+# (A, the d-pad, the left trigger, X and the guide button).
 set -euo pipefail
 bin=$1
 work=$2
+device=${3:---keys}
 rm -rf "$work"
 mkdir -p "$work"
 status=0
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --autopilot --keys --levels 1 --seconds 900 --seed 1 \
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --autopilot "$device" --levels 1 --seconds 900 --seed 1 \
     --data-dir "$work/data" --log "$work/run.log" 2> "$work/run.err" || status=$?
 summary=$(grep 'busline: scene ' "$work/run.log" | tail -1)
 echo "$summary"
@@ -32,4 +35,4 @@ unlocked=$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).e
 echo "UnlockedLevelsCount $unlocked"
 [ "$unlocked" = "2" ] || { echo "expected the second level open"; exit 1; }
 "$(dirname "$0")/check_log.sh" "$work/run.log"
-echo "keyboard trip as expected"
+echo "trip by $device as expected"
