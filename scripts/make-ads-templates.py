@@ -25,6 +25,8 @@ MUTED = "#8FA3B3"
 WHITE = "#FFFFFF"
 MIDDLE_CENTER = 4
 DIALOG_ORDER = 60
+# Over the menus' own dialogs (the daily rewards' is 4), as they draw over them.
+FOCUS_LAYER = 5
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -48,24 +50,30 @@ def image(color, sprite="builtin:rounded", **extra):
     return c
 
 
-def obj(name, components=(), children=()):
+def obj(name, components=(), children=(), oid=None):
     o = {"name": name, "components": list(components)}
     if children:
         o["children"] = list(children)
+    if oid:
+        o["id"] = oid
     return o
 
 
 def button(name, caption, operation, r, color=CARD, size=26):
+    # The id lets the dialog's focus start on it.
     return obj(name, [r, image(color), {"type": "Button", "onClick": [{"target": "dialog", "operation": operation}]}],
-               [obj("Label", [FULL, text(caption, size)])])
+               [obj("Label", [FULL, text(caption, size)])], oid=name[0].lower() + name[1:])
 
 
-def dialog(name, handler, card_size, children):
+def dialog(name, handler, card_size, children, first, back):
+    """Keys and pad: the focus starts on `first` (never a button that leaves the game), Escape or pad B runs `back`."""
     backdrop = obj("Dim", [FULL, image("#000000A8", sprite="builtin:white")])
     card = obj("Card", [rect(size=card_size), image(PANEL)], children)
+    keys = {"type": "FocusScope", "layer": FOCUS_LAYER, "firstSelected": first,
+            "onCancel": [{"target": "dialog", "operation": back}]}
     return {"id": "dialog", "name": name,
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": DIALOG_ORDER}, FULL,
-                           {"type": handler}],
+                           {"type": handler}, keys],
             "children": [backdrop, card]}
 
 
@@ -86,7 +94,7 @@ def icon_interstitial():
                         {"type": "Button", "onClick": [{"target": "dialog", "operation": "IconAdDidPressed"}]}]),
         obj("Hint", [rect((0.5, 0), pos=(0, 34), size=(600, 34)), text("Tap the picture to see it in the store", 20, MUTED)]),
         button("Close", "X", "Close", rect((1, 1), pos=(-34, -34), size=(52, 52)), CARD, 28),
-    ])
+    ], first="close", back="Close")
 
 
 def rating():
@@ -96,7 +104,7 @@ def rating():
         button("Rate", "Rate", "RateButtonPressed", rect((0.5, 0), pos=(-200, 56), size=(180, 64)), GO),
         button("NotNow", "Not now", "NotNowButtonPressed", rect((0.5, 0), pos=(0, 56), size=(180, 64))),
         button("Later", "Remind me later", "RemindMeLatterButtonPressed", rect((0.5, 0), pos=(200, 56), size=(180, 64)), CARD, 22),
-    ])
+    ], first="later", back="NotNowButtonPressed")
 
 
 def information():
@@ -104,7 +112,7 @@ def information():
         title("News", 680),
         body(""),
         button("Ok", "OK", "DoneInformation", rect((0.5, 0), pos=(0, 56), size=(200, 64)), GO),
-    ])
+    ], first="ok", back="DoneInformation")
 
 
 def update():
@@ -113,7 +121,7 @@ def update():
         body(""),
         button("Update", "Update", "UpdateButtonPress", rect((0.5, 0), pos=(-120, 56), size=(210, 64)), GO),
         button("NotNow", "Not now", "NotNowButtonPressed", rect((0.5, 0), pos=(120, 56), size=(210, 64))),
-    ])
+    ], first="notNow", back="NotNowButtonPressed")
 
 
 def privacy():
@@ -122,7 +130,7 @@ def privacy():
         body(""),
         button("Read", "Read the policy", "PrivacyButtonPress", rect((0.5, 0), pos=(-130, 56), size=(230, 64))),
         button("Ok", "OK", "Done", rect((0.5, 0), pos=(130, 56), size=(210, 64)), GO),
-    ])
+    ], first="ok", back="Done")
 
 
 def write(path, data):

@@ -588,7 +588,10 @@ def gift_cards():
                            {"type": "Image", "color": "#000000C0"},
                            {"type": "RandomCardGiftGenerator", "Buttons": [f"giftCard{i}" for i in range(GIFT_CARDS)], "Tiers": GIFT_TIERS,
                             "TargetToRecieveMessageAfterGiftRecieve": "screensHandler", "Message": "GiftDidGivenNonStatic",
-                            "DoneButton": "giftDone"}],
+                            "DoneButton": "giftDone"},
+                           # Keys and pad: Enter turns the focused card, then Continue; Escape continues once a card is turned.
+                           {"type": "FocusScope", "layer": 2, "firstSelected": "giftCard1",
+                            "onCancel": [{"target": "giftScreen", "operation": "BackPressed"}]}],
             "children": [{"name": "Title", "components": [rect((0, 1), (1, 1), (0, -110), (0, 70)), text("Pick a card", 46, "#FFD23F")]},
                          {"name": "Hint", "components": [rect((0, 1), (1, 1), (0, -160), (0, 40)), text("One of them is yours.", 24)]}]
                         + cards +

@@ -123,12 +123,12 @@ def backdrop(oid=None):
     return obj("Dim", [FULL, image("#000000A0", sprite="builtin:white")], oid=oid)
 
 
-def modal(name, oid, title, body, buttons, size=(620, 300), active=False, extra=(), cancel=(), layer=1):
+def modal(name, oid, title, body, buttons, size=(620, 300), active=False, extra=(), cancel=(), layer=1, first=None):
     card = obj("Card", [rect(size=size), image(PANEL)], [
         obj("Title", [rect((0.5, 1), pos=(0, -48), size=(size[0] - 60, 50)), text(title, 34, ACCENT)]),
         obj("Body", [rect((0, 0), (1, 1), pos=(0, 10), size=(-80, -170)), text(body, 24)]),
     ] + buttons)
-    return obj(name, [FULL, focus(cancel=cancel, layer=layer)] + list(extra), [backdrop(), card], oid=oid, active=active)
+    return obj(name, [FULL, focus(first, cancel=cancel, layer=layer)] + list(extra), [backdrop(), card], oid=oid, active=active)
 
 
 def canvas(name, children, order=0, oid=None):
@@ -272,6 +272,8 @@ def menu_panel():
                ACCENT, 24, oid="freeCoins", active=False),
     ]
     return obj("MainMenu", [FULL, focus("playButton")], [
+        # In the panel, so the arrows reach it (Up or Right from Play).
+        shop_button(),
         obj("Side", [rect((0, 0), (0, 1), pos=(190, 0), size=(380, 0)), image("#0E1A24C8", sprite="builtin:white")]),
         obj("Title", [rect((0, 1), pos=(190, -130), size=(360, 110)), text("busline", 84, ACCENT)]),
         obj("Tagline", [rect((0, 1), pos=(190, -200), size=(360, 40)), text("Every stop counts.", 26, MUTED)]),
@@ -331,7 +333,7 @@ def vehicle_panel():
     not_enough = modal("NotEnoughCoins", "notEnoughCoins", "Not enough coins",
                        "Finish more trips to earn coins, then come back for this bus.",
                        [button("Ok", "OK", [bind("vehicles", "Ok_NotEnoughCoins")], rect((0.5, 0), pos=(0, 56), size=(200, 64)), GO)],
-                       cancel=[bind("vehicles", "Ok_NotEnoughCoins")])
+                       cancel=[bind("vehicles", "Ok_NotEnoughCoins")], layer=2)
     # Left and Right keep turning the showroom over; Up and Down move the focus.
     return obj("VehicleSelection", [FULL, focus("selectButton", [bind("handler", "BackToMainMenu")], horizontal=False)], [
         obj("Header", [rect((0, 1), pos=(390, -44), size=(360, 50)), text("Choose your bus", 36, WHITE, MIDDLE_LEFT)]),
@@ -445,8 +447,9 @@ def rate_us():
                                               bind("handler", "CloseRateUs", component="MainMenuButtons")],
                          rect((0.5, 0), pos=(-120, 56), size=(210, 64)), GO),
                   button("Later", "Later", [bind("handler", "CloseRateUs", component="MainMenuButtons")],
-                         rect((0.5, 0), pos=(120, 56), size=(210, 64)), LINE)],
-                 active=True, cancel=[bind("handler", "CloseRateUs", component="MainMenuButtons")])
+                         rect((0.5, 0), pos=(120, 56), size=(210, 64)), LINE, oid="rateUsLater")],
+                 # Enter on the first focus stays in the game.
+                 active=True, cancel=[bind("handler", "CloseRateUs", component="MainMenuButtons")], first="rateUsLater")
 
 
 def main_menu():
@@ -483,7 +486,8 @@ def main_menu():
         daily_rewards_handler(),
         # The rating prompt (kept across scenes) and the notices the advertising settings raise.
         {"name": "RatingSystem", "components": [{"type": "RatingSystem", "RatingEvents": [
-            {"RateEventName": "GameComplete", "RateEventLimit": 5}, {"RateEventName": "StartButtonPress", "RateEventLimit": 10}]}]},
+            {"RateEventName": "GameComplete", "RateEventLimit": 5}, {"RateEventName": "StartButtonPress", "RateEventLimit": 10},
+            {"RateEventName": "AnyCoinPurchase", "RateEventLimit": 3}]}]},
         {"name": "Notices", "components": [{"type": "InformationDialogueCheck"}, {"type": "UpdateDialogueShowTest"},
                                            {"type": "PrivacyPolicyCheck"}]},
     ]}
@@ -678,6 +682,8 @@ def product_purchase():
         obj("Products", [rect((0.5, 0.5), pos=(0, -40), size=(1200, PRODUCT_CELL[1]))], oid="productCells"),
         first_visit("Spend coins and diamonds on fuel, repairs and bonuses.", rect((0.5, 0), pos=(0, 40), size=(720, 56))),
     ])
+    # Keys and pad: arrows over Back and the cells' buy buttons, Escape goes back.
+    ui["components"].append(focus(cancel=[bind("shop", "StoreBackPressed", component="ProductSceneHandler")]))
     return {"name": "ProductPurchase", "objects": [
         event_system(), sounds(), music(), ui,
         {"id": "shop", "name": "ProductShop", "components": [
@@ -691,15 +697,18 @@ def product_purchase():
 
 
 def main_menu_shop_entry():
-    """The shop button and the diamond balance, next to the coins at the top right."""
+    """The diamond balance next to the coins at the top right; the shop button beside it is the menu panel's."""
     return obj("ShopEntry", [FULL, {"type": "ProductShopButton"}], [
         balance_badge("Diamonds", "builtin:diamond", "diamondsText", -350, "#8FD3FF"),
-        obj("Shop", [rect((1, 1), pos=(-540, -44), size=(160, 52)), image(ACCENT),
-                     {"type": "Button", "onClick": [bind("shopEntry", "ProductsPurchaseButtonPressed", component="ProductShopButton")]}], [
-            icon("Icon", "builtin:gift", rect((0, 0.5), pos=(28, 0), size=(32, 32)), INK),
-            obj("Label", [rect((0, 0), (1, 1), pos=(20, 0), size=(-44, 0)), text("Shop", 26, INK)]),
-        ]),
     ], oid="shopEntry")
+
+
+def shop_button():
+    return obj("Shop", [rect((1, 1), pos=(-540, -44), size=(160, 52)), image(ACCENT),
+                        {"type": "Button", "onClick": [bind("shopEntry", "ProductsPurchaseButtonPressed", component="ProductShopButton")]}], [
+        icon("Icon", "builtin:gift", rect((0, 0.5), pos=(28, 0), size=(32, 32)), INK),
+        obj("Label", [rect((0, 0), (1, 1), pos=(20, 0), size=(-44, 0)), text("Shop", 26, INK)]),
+    ], oid="shopButton")
 
 
 def write_shop():
@@ -741,7 +750,8 @@ def paint_picker():
                LINE, 26),
     ])
     # The see-through blocker keeps taps off the showroom's own buttons while painting.
-    return obj("PaintPicker", [FULL], [obj("Blocker", [FULL, image("#00000000", sprite="builtin:white")]), card],
+    # Keys and pad: Up and Down go through the sliders and buttons, Left and Right set the focused slider, Escape cancels.
+    return obj("PaintPicker", [FULL, focus("redSlider", [bind("paint", "Back")], layer=1)], [obj("Blocker", [FULL, image("#00000000", sprite="builtin:white")]), card],
                oid="colorPicker", active=False)
 
 

@@ -1,6 +1,7 @@
 #include "ads/InformationDialogueCheck.h"
 
 #include "ads/AdSharedValues.h"
+#include "ads/NoticeDialogue.h"
 #include "core/Engine.h"
 
 namespace busline {
@@ -8,7 +9,7 @@ namespace busline {
 void InformationDialogueCheck::Update() {
     Engine& engine = world().engine();
     bool& flag = AdSharedValues::Of(engine).WillShowInformationDialogue;
-    if (!flag) return;
+    if (!flag || DialogOpen(engine)) return;
     flag = false;
     InformationDialogueInstance = engine.scenes().Instantiate(InformationDialogue);
 }

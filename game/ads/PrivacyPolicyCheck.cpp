@@ -1,6 +1,7 @@
 #include "ads/PrivacyPolicyCheck.h"
 
 #include "ads/AdSharedValues.h"
+#include "ads/NoticeDialogue.h"
 #include "core/Engine.h"
 
 namespace busline {
@@ -8,7 +9,7 @@ namespace busline {
 void PrivacyPolicyCheck::Update() {
     Engine& engine = world().engine();
     bool& flag = AdSharedValues::Of(engine).WillShowPrivacyDialogue;
-    if (!flag) return;
+    if (!flag || DialogOpen(engine)) return;
     flag = false;
     PrivacyDialogueInstance = engine.scenes().Instantiate(PrivacyDialogue);
 }

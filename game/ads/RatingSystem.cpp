@@ -142,8 +142,8 @@ void RatingSystem::EventDidOccur(const std::string& name) {
     for (const RateEvent& e : self->RatingEvents) {
         if (e.RateEventName != name) continue;
         const std::string key = Progress::RatingEventKey(name);
-        const int count = engine.prefs().GetInt(key) + 1;
-        engine.prefs().SetInt(key, count);
+        // Counted in the store itself, so two quick events never count as one.
+        const int count = Progress::AddToCounter(key, 1);
         engine.log().Info("Events Occured " + std::to_string(count) + " Total Events To Occor " + std::to_string(e.RateEventLimit) +
                           " Event Name is " + name);
         if (e.RateEventLimit > count) continue;

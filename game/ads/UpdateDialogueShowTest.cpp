@@ -1,6 +1,7 @@
 #include "ads/UpdateDialogueShowTest.h"
 
 #include "ads/AdSharedValues.h"
+#include "ads/NoticeDialogue.h"
 #include "core/Engine.h"
 
 namespace busline {
@@ -8,7 +9,7 @@ namespace busline {
 void UpdateDialogueShowTest::Update() {
     Engine& engine = world().engine();
     bool& flag = AdSharedValues::Of(engine).WillShowUpdateDialogueOnMainMenu;
-    if (!flag) return;
+    if (!flag || DialogOpen(engine)) return;
     flag = false;
     UpdateDialogueInstance = engine.scenes().Instantiate(UpdateDialogue);
 }

@@ -18,9 +18,10 @@ bool ProductInfo::CanPurchase() const {
 }
 
 void ProductInfo::UpdatePurchase() {
-    PurchasedCount += AmmountToAddWhenPurchased;
+    // Adds to what the store holds now (another screen or process may have
+    // changed it since this record read it), saturating at the int limits.
+    PurchasedCount = Progress::AddToCounter(StoreKey(), AmmountToAddWhenPurchased);
     RefreshEntry();
-    Progress::SetProductCount(ProductId, PurchasedCount);
     Engine::Current().log().Info("Updating Product " + StoreKey() + " " + std::to_string(PurchasedCount));
 }
 

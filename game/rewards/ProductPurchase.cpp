@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RatingSystem.h"
 #include "core/Engine.h"
 #include "frame/ProductInfo.h"
 #include "frame/Progress.h"
@@ -41,8 +42,7 @@ bool TryPurchase(ProductInfo& product, Currency currency) {
         if (Balance(currency) < price) return;
         const int held = Progress::ProductCount(product.ProductId);
         if (!product.Consumeable && held != 0) return;
-        const int count = held + product.AmmountToAddWhenPurchased;
-        Progress::SetProductCount(product.ProductId, count);
+        Progress::SetProductCount(product.ProductId, Progress::SaturatingAdd(held, product.AmmountToAddWhenPurchased));
         if (coins) {
             Progress::SetTotalCoins(Progress::SaturatingAdd(Progress::TotalCoins(), -price));
         } else {
@@ -58,6 +58,7 @@ bool TryPurchase(ProductInfo& product, Currency currency) {
     }
     if (!committed) log.Error("shop: the purchase of \"" + product.ProductName + "\" could not be saved; it lasts for this run only");
     log.Info("Updating Product " + product.StoreKey() + " " + std::to_string(product.PurchasedCount));
+    if (coins) RatingSystem::EventDidOccur("AnyCoinPurchase");
     return true;
 }
 

@@ -60,6 +60,10 @@ void RandomCardGiftGenerator::GiftMessage() {
     if (TargetToRecieveMessageAfterGiftRecieve && !Message.empty()) TargetToRecieveMessageAfterGiftRecieve->SendMessage(Message);
 }
 
+void RandomCardGiftGenerator::BackPressed() {
+    if (given_) GiftMessage();
+}
+
 void RandomCardGiftGenerator::Describe(TypeBuilder<RandomCardGiftGenerator>& t) {
     using G = RandomCardGiftGenerator;
     t.Field("CardResultShowText", &G::CardResultShowText)
@@ -71,7 +75,8 @@ void RandomCardGiftGenerator::Describe(TypeBuilder<RandomCardGiftGenerator>& t) 
         .Field("DoneButton", &G::DoneButton)
         .Op("GiveRandomGiftWithSelectedLevel", &G::GiveRandomGiftWithSelectedLevel)
         .Op("GiveRandomGiftFromTier", &G::GiveRandomGiftFromTier)
-        .Op("GiftMessage", &G::GiftMessage);
+        .Op("GiftMessage", &G::GiftMessage)
+        .Op("BackPressed", &G::BackPressed);
 }
 
 }  // namespace busline

@@ -34,6 +34,9 @@ public:
     void GiveRandomGiftWithSelectedLevel();
     void GiveRandomGiftFromTier(int tier);
     void GiftMessage();
+    // Escape or pad B: carries on once a card is turned; before that the
+    // screen waits for a pick, so a stray Back never throws the gift away.
+    void BackPressed();
     int GetTotalTiersCount() const { return static_cast<int>(Tiers.size()); }
     bool given() const { return given_; }
 

@@ -8,9 +8,13 @@
 #include "core/GameObject.h"
 #include "content/PngEncoder.h"
 #include "image/PngDecoder.h"
+#include "hud/InputAxes.h"
 #include "ui/Button.h"
+#include "ui/FocusScope.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/Selectable.h"
+#include "ui/UiNavigation.h"
 
 namespace busline::test {
 namespace {
@@ -101,9 +105,18 @@ TEST_F(IconAdTest, AGameCompleteListingTheIconShowsItsPictureWithAClose) {
     Picture().gameObject().GetComponent<Button>()->Press();
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example.org/icons/a.png"});
 
-    Interstitial()->transform().Find("Card/Close")->gameObject().GetComponent<Button>()->Press();
+    // Keys and pad: the focus starts on the close button, so Enter closes
+    // and never opens the store page.
+    Step();
+    const FocusScope* top = UiNavigation::Of(e()).top();
+    ASSERT_TRUE(top && top->focused());
+    EXPECT_EQ(top->focused()->gameObject().name(), "Close");
+    InputAxes::Of(e()).SetButton("Submit", true);
+    Step();
+    InputAxes::Of(e()).SetButton("Submit", false);
     Step();
     EXPECT_FALSE(Interstitial());
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(IconAdTest, IconsTakeTurnsAndABadPictureIsSkipped) {

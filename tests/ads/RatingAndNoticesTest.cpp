@@ -206,19 +206,23 @@ TEST_F(NoticesTest, PresentersShowEachRaisedNoticeOnceWithItsTexts) {
     menu.AddComponent<UpdateDialogueShowTest>();
     Step(2);
     GameObject* info = e().world().Find("InformationDialogue");
-    GameObject* privacy = e().world().Find("PrivacyDialogue");
-    ASSERT_TRUE(info && privacy);
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(e().world().Find("PrivacyDialogue")) << "waits while the information notice is open";
     EXPECT_FALSE(e().world().Find("UpdateDialogue"));
     EXPECT_FALSE(v.WillShowInformationDialogue) << "consumed";
     const auto textOf = [](GameObject* d, const char* path) { return d->transform().Find(path)->gameObject().GetComponent<Text>()->text; };
     EXPECT_EQ(textOf(info, "Card/Body"), "Night routes are here.");
     EXPECT_EQ(textOf(info, "Card/Title"), "New in busline");
+    info->transform().Find("Card/Ok")->gameObject().GetComponent<Button>()->Press();
+    Step(2);
+    GameObject* privacy = e().world().Find("PrivacyDialogue");
+    ASSERT_TRUE(privacy) << "shown once the first is closed";
+    Step();
     EXPECT_EQ(textOf(privacy, "Card/Body"), "We keep little.");
 
     std::vector<std::string> opened;
     ExternalLinkOpener(opened);
     privacy->transform().Find("Card/Read")->gameObject().GetComponent<Button>()->Press();
-    info->transform().Find("Card/Ok")->gameObject().GetComponent<Button>()->Press();
     Step(2);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/privacy"});
     EXPECT_FALSE(e().world().Find("InformationDialogue"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FrameFixture.h"
 #include "frame/ProductInfo.h"
 #include "frame/VELMGameplaySettings.h"
@@ -60,6 +62,26 @@ TEST_F(ProductInfoTest, TheListIsRefreshedFromTheStoreOnEveryRead) {
 
     products[1].UpdatePurchase();
     EXPECT_EQ(VELMGameplaySettings::getProducts()[1].PurchasedCount, 20) << "grants land in the engine's copy";
+}
+
+TEST_F(ProductInfoTest, AGrantAddsToWhatTheStoreHoldsAndSaturates) {
+    struct Case {
+        const char* what;
+        int stored, recordSaw, expected;
+    };
+    const Case cases[] = {
+        {"in step", 3, 3, 8},
+        {"the store moved on since the record read it", 7, 0, 12},
+        {"at the limit", INT_MAX - 2, INT_MAX - 2, INT_MAX},
+    };
+    ProductInfo& fuel = VELMGameplaySettings::getProducts()[1];  // adds 5
+    for (const Case& c : cases) {
+        e().prefs().SetInt("Product1", c.stored);
+        fuel.PurchasedCount = c.recordSaw;
+        fuel.UpdatePurchase();
+        EXPECT_EQ(e().prefs().GetInt("Product1"), c.expected) << c.what;
+        EXPECT_EQ(fuel.PurchasedCount, c.expected) << c.what;
+    }
 }
 
 TEST_F(ProductInfoTest, TheOnScreenEntryFollowsGrantsAndMayGoAway) {

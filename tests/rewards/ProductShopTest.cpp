@@ -113,7 +113,7 @@ TEST_F(ProductShopTest, TheShopShowsACellPerProductAndItsButtonsBuy) {
 TEST_F(ProductShopTest, FromTheMainMenuAndBackByButtonOrBackKey) {
     prefs().SetString("LastSavedTime", WallClock::Format(kMarch1));  // no daily dialog in the way
     Open("MainMenu");
-    ASSERT_TRUE(Press("MainMenuCanvas/ShopEntry/Shop"));
+    ASSERT_TRUE(Press("MainMenuCanvas/MainMenu/Shop"));
     ASSERT_TRUE(RunUntilScene("ProductPurchase"));
     EXPECT_EQ(prefs().GetString("ProductBackScene"), "MainMenu");
     Step();

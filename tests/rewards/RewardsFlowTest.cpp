@@ -66,7 +66,7 @@ TEST_F(RewardsFlowTest, ClaimBuyRepaintAndDriveTheRepaintedBus) {
     EXPECT_EQ(prefs().GetInt("TotalCoins"), 1200);
     Step();
 
-    ASSERT_TRUE(Press(kMenu + "ShopEntry/Shop"));
+    ASSERT_TRUE(Press(kMenu + "MainMenu/Shop"));
     ASSERT_TRUE(RunUntilScene("ProductPurchase"));
     ASSERT_TRUE(BuyWithCoins("Fuel Can"));
     EXPECT_EQ(prefs().GetInt("TotalCoins"), 700);
