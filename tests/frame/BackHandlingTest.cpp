@@ -15,6 +15,7 @@
 #include "frame/SelectionScreenBackHandler.h"
 #include "hud/InputAxes.h"
 #include "ui/Button.h"
+#include "ui/FocusScope.h"
 
 namespace busline::test {
 namespace {
@@ -188,6 +189,8 @@ TEST_F(BackHandlingTest, MenusBelowTheMainMenuGoBackDirectlyWithoutTheLoadingSce
         SCOPED_TRACE(c.handler);
         UseAssets(ShippedAssets());
         ASSERT_TRUE(e().scenes().LoadSceneNow("ProductPurchase"));
+        // The shop's own keyboard focus would take Back first; the handler under test is what this scene hosts.
+        for (auto* scope : e().world().FindObjectsOfType<FocusScope>()) scope->setEnabled(false);
         GameObject& o = e().world().Create("Back");
         if (std::string(c.handler) == "BackHandler") {
             o.AddComponent<BackHandler>();
