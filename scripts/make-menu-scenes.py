@@ -737,9 +737,10 @@ def paint_picker():
     card = obj("Card", [rect((0, 0.5), pos=(230, -10), size=(380, 420)), image(CARD)], [
         obj("Title", [rect((0, 1), pos=(190, -50), size=(340, 56)), text("Paint", 40, WHITE)]),
         obj("Swatch", [rect((1, 1), pos=(-54, -50), size=(52, 40)), image(WHITE)], oid="paintSwatch"),
-        paint_slider("Red", "redSlider", -120, "#E5484D"),
-        paint_slider("Green", "greenSlider", -180, "#46A758"),
-        paint_slider("Blue", "blueSlider", -240, "#3E8EDE"),
+        # Clear of the buy button below.
+        paint_slider("Red", "redSlider", -110, "#E5484D"),
+        paint_slider("Green", "greenSlider", -160, "#46A758"),
+        paint_slider("Blue", "blueSlider", -210, "#3E8EDE"),
         obj("Buy", [rect((0.5, 0), pos=(0, 136), size=(320, 66)), image(ACCENT),
                     {"type": "Button", "onClick": [bind("paint", "BuyColor"), bind("sounds", "ButtonClick")]}], [
             obj("Label", [rect((0, 0.5), pos=(100, 0), size=(160, 50)), text("Buy paint", 28, INK)]),
