@@ -49,6 +49,9 @@ KeyBindings KeyBindings::Defaults() {
         {"SidestepRight", {"X"}, {}},
         {"Screenshot", {"F"}, {}},
         {"Fullscreen", {"F11"}, {}},
+        // The first level's tutorial shows while walking and driving, so it
+        // has a key of its own (every pad button already drives).
+        {"SkipTutorial", {"T"}, {}},
     }};
 }
 

@@ -124,9 +124,13 @@ TEST_F(TutorialTest, TheFirstLevelsTutorialFollowsTheTripAndNotTheOrderOfReports
     ASSERT_TRUE(events);
     EXPECT_FALSE(events->Happened("Seated"));
     EXPECT_FALSE(events->Happened("DroppedOff"));
-    ASSERT_TRUE(Press("Tutorial/TutorialUI/Skip"));
+    // The skip button has a key of its own (T), as the tutorial shows while walking and driving.
+    InputAxes::Of(e()).SetButton("SkipTutorial", true);
+    Step();
+    InputAxes::Of(e()).SetButton("SkipTutorial", false);
     Step();
     EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
+    EXPECT_FALSE(RewardsTest::Shown("Tutorial/TutorialUI")) << "the hints are gone";
     EXPECT_EQ(Errors(), "");
 }
 
