@@ -114,7 +114,6 @@ struct Vehicle::Impl {
     btRaycastVehicle::btVehicleTuning tuning;
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<WheelState> wheels;
-    std::vector<Pose> frozenWheels;  // in the vehicle frame, while frozen
     VehicleControls controls;
     bool engineRunning = true;
     bool frozen = false;
@@ -315,12 +314,6 @@ void Vehicle::SetFrozen(bool frozen) {
     if (d.frozen == frozen) return;
     d.frozen = frozen;
     d.chassis.SetKinematic(frozen);
-    if (!frozen) return;
-    // Frozen, the wheels ride with the body wherever it is put.
-    const Pose frame = ChassisPose();
-    const Quat back = glm::inverse(frame.rotation);
-    d.frozenWheels.clear();
-    for (const WheelState& w : d.wheels) d.frozenWheels.push_back({back * (w.pose.position - frame.position), back * w.pose.rotation});
 }
 
 bool Vehicle::Frozen() const { return impl_->frozen; }
@@ -360,16 +353,8 @@ void Vehicle::PreStep(float dt) {
     d.vehicle->updateVehicle(dt);
 }
 
-void Vehicle::PostStep() {
-    Impl& d = *impl_;
-    if (!d.frozen) {
-        d.ReadWheels();
-        return;
-    }
-    const Pose frame = ChassisPose();
-    for (std::size_t i = 0; i < d.wheels.size() && i < d.frozenWheels.size(); ++i) {
-        d.wheels[i].pose = {frame.position + frame.rotation * d.frozenWheels[i].position, frame.rotation * d.frozenWheels[i].rotation};
-    }
-}
+// Frozen too: the wheels are placed from the chassis as it stands, so a
+// body put somewhere else (a stop lining the bus up) takes them along.
+void Vehicle::PostStep() { impl_->ReadWheels(); }
 
 }  // namespace busline

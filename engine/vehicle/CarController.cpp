@@ -68,12 +68,7 @@ void CarController::LateUpdate() {
 void CarController::UpdateVisuals() {
     const Vehicle* v = vehicle();
     if (!v) return;
-    if (v->Frozen()) {
-        HoldFrozenWheels();
-    } else {
-        frozenWheels_.clear();
-    }
-    const int count = v->Frozen() ? 0 : std::min<int>(v->WheelCount(), static_cast<int>(wheelVisuals.size()));
+    const int count = std::min<int>(v->WheelCount(), static_cast<int>(wheelVisuals.size()));
     for (int i = 0; i < count; ++i) {
         if (Transform* t = wheelVisuals[static_cast<std::size_t>(i)].get()) {
             const WheelState& w = v->Wheel(i);
@@ -83,27 +78,6 @@ void CarController::UpdateVisuals() {
     if (Transform* wheel = steeringWheel.get()) {
         // The rim turns about its own column axis.
         wheel->setLocalRotation(QuatFromEulerDegrees({0.0f, 0.0f, -v->Controls().steer * steeringWheelTurnDeg}));
-    }
-}
-
-void CarController::HoldFrozenWheels() {
-    const Vec3 origin = transform().position();
-    const Quat turn = transform().rotation();
-    const Vehicle* v = vehicle();
-    if (frozenWheels_.empty() && v) {
-        // Taken from the physics, where chassis and wheels agree, not from
-        // the transform, which a stop may already have moved this frame.
-        const Pose chassis = v->ChassisPose();
-        const Quat back = glm::inverse(chassis.rotation);
-        for (int i = 0; i < v->WheelCount(); ++i) {
-            const Pose& w = v->Wheel(i).pose;
-            frozenWheels_.push_back({back * (w.position - chassis.position), back * w.rotation});
-        }
-    }
-    for (std::size_t i = 0; i < wheelVisuals.size() && i < frozenWheels_.size(); ++i) {
-        if (Transform* t = wheelVisuals[i].get()) {
-            t->SetPositionAndRotation(origin + turn * frozenWheels_[i].position, turn * frozenWheels_[i].rotation);
-        }
     }
 }
 

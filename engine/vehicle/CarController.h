@@ -65,16 +65,12 @@ public:
 private:
     Vehicle* MutableVehicle() const;
     void UpdateVisuals();
-    void HoldFrozenWheels();
     void UpdateLights();
 
     Rigidbody* body_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
     VehicleId vehicleId_ = VehicleId::Invalid;
     bool repairRequested_ = false;
-    // While frozen the wheels are drawn from the bus's own transform, which a
-    // stop may move without the wheels' physics seeing it.
-    std::vector<Pose> frozenWheels_;
 };
 
 }  // namespace busline

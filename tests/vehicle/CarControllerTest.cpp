@@ -119,6 +119,38 @@ TEST(CarController, ResetPutsItAtRestAndFreezeHoldsIt) {
     EXPECT_EQ(d.bus->transform().position(), held);
 }
 
+// As a stop lines the bus up: the body is put a few metres on and turned,
+// then frozen for boarding; the drawn wheels go with it.
+TEST(CarController, WheelsStayUnderTheBusAStopPutsAndFreezes) {
+    Drive d;
+    std::vector<Transform*> wheels;
+    for (int i = 0; i < d.bus->vehicle()->WheelCount(); ++i) {
+        wheels.push_back(&d.engine->world().Create("wheel " + std::to_string(i)).transform());
+        d.bus->wheelVisuals.push_back(wheels.back());
+    }
+    d.bus->controls.throttle = 1.0f;
+    d.Run(3.0f);
+    d.bus->controls = {};
+    d.bus->controls.brake = 1.0f;
+    d.Run(3.0f);
+    auto local = [&](const Transform* wheel) {
+        const Transform& bus = d.bus->transform();
+        return glm::inverse(bus.rotation()) * (wheel->position() - bus.position());
+    };
+    std::vector<Vec3> before;
+    for (const Transform* wheel : wheels) before.push_back(local(wheel));
+    const Transform& bus = d.bus->transform();
+    const Vec3 stop = bus.position() + bus.forward() * 4.0f + bus.right() * 1.5f;
+    const Quat facing = QuatFromEulerDegrees({0.0f, 25.0f, 0.0f}) * bus.rotation();
+    d.bus->gameObject().GetComponent<Rigidbody>()->SetPose(stop, facing);
+    d.bus->SetFrozen(true);
+    for (int frame = 0; frame < 30; ++frame) {
+        d.engine->Tick(kFrame);
+        for (std::size_t i = 0; i < wheels.size(); ++i)
+            ASSERT_LT(glm::length(local(wheels[i]) - before[i]), 0.02f) << "wheel " << i << ", frame " << frame;
+    }
+}
+
 TEST(CarController, SameInputsGiveTheSamePoseBitForBit) {
     auto run = [] {
         Drive d;
