@@ -656,6 +656,8 @@ def main():
         "name": "Gameplay",
         "objects": [
             {"id": "city", "name": "City", "components": [{"type": "RoadNetwork", "map": "City"}]},
+            {"id": "trafficLights", "name": "Traffic Lights",
+             "components": [{"type": "TrafficLights", "greenSeconds": 14, "amberSeconds": 3, "allRedSeconds": 2, "offsetSeconds": 7}]},
             {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
             {"id": "sky", "name": "Sky", "components": [{"type": "Sky", "timeOfDay": 11.0}]},
             {"name": "SelectionMenuController",

@@ -20,9 +20,10 @@ const Vec3 kLens{0.86f, 0.86f, 0.82f};
 const Vec3 kGlow{1.0f, 0.97f, 0.88f};
 const Vec3 kWood{0.5f, 0.37f, 0.3f};
 const Vec3 kBinGreen{0.2f, 0.34f, 0.27f};
+// Unlit lenses: the game's signal lamps sit over them and show the aspect.
 const Vec3 kSignalRed{0.32f, 0.07f, 0.07f};
 const Vec3 kSignalAmber{0.3f, 0.17f, 0.1f};
-const Vec3 kSignalGreen{0.3f, 0.95f, 0.6f};
+const Vec3 kSignalGreen{0.08f, 0.24f, 0.14f};
 const Vec3 kStone{0.66f, 0.64f, 0.6f};
 const Vec3 kSoil{0.3f, 0.24f, 0.2f};
 const Vec3 kFlowers{0.78f, 0.32f, 0.48f};
@@ -81,8 +82,6 @@ void TrafficLight(MeshBuilder& b) {
     b.Box({0, 3.25f, 0.24f}, {0.2f, 0.2f, 0.03f}, kSignalGreen);
 }
 
-void TrafficLightGlow(MeshBuilder& b) { b.Box({0, 3.25f, 0.25f}, {0.22f, 0.22f, 0.03f}, kSignalGreen); }
-
 void FlowerBed(MeshBuilder& b) {
     b.Cylinder({0, 0.2f, 0}, 3.0f, 0.4f, 16, kStone);
     b.Cylinder({0, 0.41f, 0}, 2.75f, 0.02f, 16, kSoil);
@@ -99,7 +98,6 @@ const std::vector<std::pair<std::string, Prop>>& Props() {
         {"bench", {1.8f, Bench}},
         {"bin", {1.0f, Bin}},
         {"traffic_light", {4.2f, TrafficLight}},
-        {"traffic_light_glow", {4.2f, TrafficLightGlow}},
         {"flower_bed", {6.0f, FlowerBed}},
     };
     return props;

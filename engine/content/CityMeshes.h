@@ -14,9 +14,9 @@ namespace busline {
 // scale back to their size in metres. "tree_round" (broadleaf, 7 m),
 // "tree_cone" (conifer, 8 m), "street_lamp" (8 m pole, head 3.6 m out
 // along +Z), "bench" (1.8 m), "bin" (1 m), "traffic_light" (4.2 m pole, signal
-// head facing +Z), "flower_bed" (a round planter, 6 m across). The *_glow
-// meshes are what lights up at night, placed like their fixture:
-// "street_lamp_glow" (the lens), "traffic_light_glow" (the green lamp).
+// head facing +Z, its lenses dark: the game lights them), "flower_bed" (a
+// round planter, 6 m across). "street_lamp_glow" is the lamp's lens, placed
+// like the lamp, lit at night.
 class CityMeshes {
 public:
     static std::optional<MeshData> Build(std::string_view name);

@@ -23,6 +23,32 @@ Vec3 Direction(const Vec3& from, const Vec3& to) {
 }
 
 // Closest point on segment ab to p, as a fraction of ab.
+float ProjectOnSegment(const Vec3& p, const Vec3& a, const Vec3& b);
+
+float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
+
+// Ground-plane distance between segments ab and cd.
+float SegmentDistance(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+    const Vec3 ab = Flat(b - a), cd = Flat(d - c), ac = Flat(c - a);
+    const float denom = Cross2(ab, cd);
+    if (std::abs(denom) > 1e-9f) {
+        const float t = Cross2(ac, cd) / denom, u = Cross2(ac, ab) / denom;
+        if (t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f) return 0.0f;
+    }
+    auto pointToSegment = [](const Vec3& p, const Vec3& s0, const Vec3& s1) {
+        const Vec3 q = glm::mix(s0, s1, ProjectOnSegment(p, s0, s1));
+        return glm::length(Flat(p - q));
+    };
+    return std::min({pointToSegment(a, c, d), pointToSegment(b, c, d), pointToSegment(c, a, b), pointToSegment(d, a, b)});
+}
+
+float PolylineDistance(const std::vector<Vec3>& p, const std::vector<Vec3>& q) {
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        for (std::size_t j = 0; j + 1 < q.size(); ++j) best = std::min(best, SegmentDistance(p[i], p[i + 1], q[j], q[j + 1]));
+    return best;
+}
+
 float ProjectOnSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
     const Vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
@@ -67,8 +93,10 @@ std::vector<float> Curvatures(const std::vector<Vec3>& points) {
 LaneGraph::LaneGraph(const RoadLayout& layout) {
     arrivals_.resize(layout.map().nodes.size());
     departures_.resize(layout.map().nodes.size());
+    connectorsAt_.resize(layout.map().nodes.size());
     for (std::size_t r = 0; r < layout.roads().size(); ++r) AddRoadLanes(layout, static_cast<int>(r));
     AddConnectors(layout);
+    FindConflicts();
 }
 
 int LaneGraph::AddVertex(const Vec3& position) {
@@ -105,6 +133,7 @@ void LaneGraph::AddRoadLanes(const RoadLayout& layout, int road) {
         const bool forward = j >= backward;
         if (!forward) std::reverse(points.begin(), points.end());
         const int lane = AddLane(std::move(points), road);
+        lanes_[static_cast<std::size_t>(lane)].node = forward ? laid.to : laid.from;
         arrivals_[static_cast<std::size_t>(forward ? laid.to : laid.from)].push_back(lane);
         departures_[static_cast<std::size_t>(forward ? laid.from : laid.to)].push_back(lane);
     }
@@ -121,7 +150,9 @@ void LaneGraph::AddConnectors(const RoadLayout& layout) {
                 const std::size_t n = a.points.size();
                 const Vec3 t0 = Direction(a.points[n - 2], a.points[n - 1]);
                 const Vec3 t1 = Direction(b.points[0], b.points[1]);
-                AddLane(Connector(a.points.back(), t0, b.points.front(), t1), -1, a.endVertex, b.startVertex);
+                const int c = AddLane(Connector(a.points.back(), t0, b.points.front(), t1), -1, a.endVertex, b.startVertex);
+                lanes_[static_cast<std::size_t>(c)].node = static_cast<int>(node);
+                connectorsAt_[node].push_back(c);
             }
         }
     }
@@ -234,6 +265,56 @@ bool LaneGraph::ReachesAll(bool forward) const {
         }
     }
     return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
+}
+
+void LaneGraph::FindConflicts() {
+    conflicts_.resize(lanes_.size());
+    for (const auto& connectors : connectorsAt_) {
+        for (std::size_t i = 0; i < connectors.size(); ++i) {
+            for (std::size_t j = i + 1; j < connectors.size(); ++j) {
+                const int a = connectors[i], b = connectors[j];
+                if (PolylineDistance(lanes_[static_cast<std::size_t>(a)].points, lanes_[static_cast<std::size_t>(b)].points) >= kConflictClearance)
+                    continue;
+                conflicts_[static_cast<std::size_t>(a)].push_back(b);
+                conflicts_[static_cast<std::size_t>(b)].push_back(a);
+            }
+        }
+    }
+    for (auto& list : conflicts_) std::sort(list.begin(), list.end());
+}
+
+bool LaneGraph::Conflict(int a, int b) const {
+    const auto& list = conflicts_[static_cast<std::size_t>(a)];
+    return std::binary_search(list.begin(), list.end(), b);
+}
+
+const std::vector<int>& LaneGraph::Next(int lane) const {
+    return outgoing_[static_cast<std::size_t>(lanes_[static_cast<std::size_t>(lane)].endVertex)];
+}
+
+const std::vector<int>& LaneGraph::Previous(int lane) const {
+    return incoming_[static_cast<std::size_t>(lanes_[static_cast<std::size_t>(lane)].startVertex)];
+}
+
+std::size_t LaneGraph::SegmentAt(int laneIndex, float along) const {
+    const Lane& lane = lanes_[static_cast<std::size_t>(laneIndex)];
+    const auto it = std::upper_bound(lane.distances.begin(), lane.distances.end(), along);
+    const auto i = std::max<std::ptrdiff_t>(0, it - lane.distances.begin() - 1);
+    return std::min<std::size_t>(static_cast<std::size_t>(i), lane.points.size() - 2);
+}
+
+Vec3 LaneGraph::PointAt(int laneIndex, float along) const {
+    const Lane& lane = lanes_[static_cast<std::size_t>(laneIndex)];
+    const std::size_t i = SegmentAt(laneIndex, along);
+    const float span = lane.distances[i + 1] - lane.distances[i];
+    const float t = span > 0.0f ? std::clamp((along - lane.distances[i]) / span, 0.0f, 1.0f) : 0.0f;
+    return glm::mix(lane.points[i], lane.points[i + 1], t);
+}
+
+Vec3 LaneGraph::DirectionAt(int laneIndex, float along) const {
+    const Lane& lane = lanes_[static_cast<std::size_t>(laneIndex)];
+    const std::size_t i = SegmentAt(laneIndex, along);
+    return Direction(lane.points[i], lane.points[i + 1]);
 }
 
 bool LaneGraph::StronglyConnected() const { return ReachesAll(true) && ReachesAll(false); }

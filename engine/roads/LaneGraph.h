@@ -35,8 +35,14 @@ public:
         int startVertex = -1;
         int endVertex = -1;
         int road = -1;  // -1 for junction connectors
+        // The map node a road lane runs into, or the one a connector crosses.
+        int node = -1;
         float length() const { return distances.back(); }
+        bool connector() const { return road < 0; }
     };
+
+    // Wide enough for two buses side by side, with a little room.
+    static constexpr float kConflictClearance = 2.8f;
 
     explicit LaneGraph(const RoadLayout& layout);
 
@@ -44,6 +50,20 @@ public:
     std::size_t vertexCount() const { return vertexPositions_.size(); }
 
     LanePoint NearestLanePoint(const Vec3& position) const;
+    // The lanes a driver may take where `lane` ends.
+    const std::vector<int>& Next(int lane) const;
+    // The lanes that run into `lane`'s start.
+    const std::vector<int>& Previous(int lane) const;
+    // The point `along` metres from the lane's start (clamped to its ends), and the way it runs there.
+    Vec3 PointAt(int lane, float along) const;
+    Vec3 DirectionAt(int lane, float along) const;
+    // Two connectors of one junction whose paths come closer than
+    // `clearance` metres: vehicles on both at once could touch.
+    bool Conflict(int a, int b) const;
+    // The connectors of the junction at a map node.
+    const std::vector<int>& ConnectorsAt(int node) const { return connectorsAt_[static_cast<std::size_t>(node)]; }
+    // The road lanes running into a map node.
+    const std::vector<int>& ArrivalsAt(int node) const { return arrivals_[static_cast<std::size_t>(node)]; }
     // Empty when `to` cannot be reached from `from`.
     LaneRoute Route(const Vec3& from, const Vec3& to) const;
     // Every lane end reachable from every other.
@@ -59,6 +79,8 @@ private:
     std::optional<std::vector<int>> ShortestPath(int fromVertex, int toVertex) const;  // lane indices
     void AppendSlice(std::vector<Vec3>& out, int lane, float from, float to) const;
     bool ReachesAll(bool forward) const;
+    void FindConflicts();
+    std::size_t SegmentAt(int lane, float along) const;
 
     std::vector<Lane> lanes_;
     std::vector<Vec3> vertexPositions_;
@@ -67,6 +89,8 @@ private:
     // Lanes arriving at and leaving each map node.
     std::vector<std::vector<int>> arrivals_;
     std::vector<std::vector<int>> departures_;
+    std::vector<std::vector<int>> connectorsAt_;
+    std::vector<std::vector<int>> conflicts_;  // sorted connector indices, per lane
 };
 
 }  // namespace busline

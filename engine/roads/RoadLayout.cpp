@@ -98,6 +98,13 @@ bool RoadLayout::IsRoundabout(int node) const {
     return std::any_of(roads.begin(), roads.end(), [this](int r) { return map_.roads[static_cast<std::size_t>(r)].oneWay; });
 }
 
+bool RoadLayout::IsSignalled(int node) const {
+    if (Degree(node) < 3 || JunctionRadius(node) <= 0.0f || IsRoundabout(node)) return false;
+    const auto& roads = incident_[static_cast<std::size_t>(node)];
+    return Degree(node) >= 4 ||
+           std::all_of(roads.begin(), roads.end(), [this](int r) { return map_.roads[static_cast<std::size_t>(r)].lanes >= 4; });
+}
+
 float RoadLayout::TotalLength() const {
     float total = 0.0f;
     for (const LaidRoad& r : roads_) total += r.line.length();

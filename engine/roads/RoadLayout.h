@@ -52,6 +52,9 @@ public:
     std::vector<RoadEnd> EndsAt(int node) const;
     // A node on a ring of one-way roads: entries give way instead of stopping.
     bool IsRoundabout(int node) const;
+    // A junction run by traffic lights: four or more roads, or three
+    // avenues of four lanes or more; never a roundabout.
+    bool IsSignalled(int node) const;
     float TotalLength() const;
     // Every node reachable from every other along the roads.
     bool IsConnected() const;

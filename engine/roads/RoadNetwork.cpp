@@ -23,6 +23,7 @@ void RoadNetwork::Awake() {
     auto objects = builder.Build();
     checkpoints_ = builder.checkpointCount();
     graph_ = std::make_unique<LaneGraph>(*layout_);
+    junctions_ = std::make_unique<JunctionRules>(*layout_, *graph_, CityBuilder::kKerbThickness);
     world().Adopt(std::move(objects));
     DrawOnMinimap(engine);
 }

@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/TypeRegistry.h"
+#include "roads/JunctionRules.h"
 #include "roads/LaneGraph.h"
 #include "roads/RoadLayout.h"
 
@@ -28,6 +29,8 @@ public:
     const std::string& error() const { return error_; }
     const RoadLayout* layout() const { return layout_.get(); }
     const LaneGraph* lanes() const { return graph_.get(); }
+    // Who gives way to whom at each junction, and where the signals stand.
+    const JunctionRules* junctions() const { return junctions_.get(); }
     int checkpointCount() const { return checkpoints_; }
 
     // Waypoints along the lanes from the lane point nearest `from` to the one
@@ -41,6 +44,7 @@ private:
 
     std::unique_ptr<RoadLayout> layout_;
     std::unique_ptr<LaneGraph> graph_;
+    std::unique_ptr<JunctionRules> junctions_;
     std::string error_;
     int checkpoints_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "roads/JunctionRules.h"
 #include "roads/StableNoise.h"
 
 namespace busline {
@@ -150,16 +151,8 @@ void StreetFurniture::ParkTrees(std::vector<PropPlacement>& out) const {
 }
 
 void StreetFurniture::Signals(std::vector<PropPlacement>& out) const {
-    for (std::size_t n = 0; n < layout_.map().nodes.size(); ++n) {
-        const int node = static_cast<int>(n);
-        if (layout_.Degree(node) < 4 || layout_.JunctionRadius(node) <= 0.0f || layout_.IsRoundabout(node)) continue;
-        for (const RoadEnd& end : layout_.EndsAt(node)) {
-            // On the kerb to the right of traffic arriving along this arm, facing it.
-            const float half = layout_.roads()[static_cast<std::size_t>(end.road)].halfWidth;
-            const Vec3 at = end.point + end.outward * 0.8f - end.right * (half + kerb_ + 0.6f);
-            out.push_back({"traffic_light", at, YawOf(end.outward), 4.2f, Vec3(1.0f)});
-        }
-    }
+    for (const SignalApproach& head : JunctionRules::SignalHeads(layout_, kerb_))
+        out.push_back({"traffic_light", head.headPosition, head.headYaw, 4.2f, Vec3(1.0f)});
 }
 
 void StreetFurniture::Islands(std::vector<PropPlacement>& out) const {

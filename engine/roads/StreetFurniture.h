@@ -32,7 +32,7 @@ struct Footprint {
 // Where the city's trees, lamps, benches, bins and traffic lights stand:
 // lamps behind each pavement with their heads over the kerb, street trees
 // in the gaps between buildings, park trees where the ground opens out,
-// signals at four-way junctions and a planted roundabout island. Chosen
+// signals where the layout says a junction is signalled and a planted roundabout island. Chosen
 // from the map alone (StableNoise), never on a road, a building or one of
 // the map's clearings.
 class StreetFurniture {

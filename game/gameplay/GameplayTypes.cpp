@@ -10,6 +10,7 @@
 #include "gameplay/RouteGuide.h"
 #include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
+#include "gameplay/TrafficLights.h"
 
 namespace busline {
 
@@ -23,6 +24,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<GameplayController>("GameplayController");
     types.Add<GameplayScreensHandler>("GameplayScreensHandler");
     types.Add<MapController>("MapController");
+    types.Add<TrafficLights>("TrafficLights");
 }
 
 }  // namespace busline

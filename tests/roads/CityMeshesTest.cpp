@@ -33,7 +33,7 @@ TEST(CityMeshes, EveryPropStandsOnTheGroundInsideAUnitBoxWoundOutwards) {
 }
 
 TEST(CityMeshes, EachGlowSitsOnItsFixture) {
-    for (const char* fixture : {"street_lamp", "traffic_light"}) {
+    for (const char* fixture : {"street_lamp"}) {
         SCOPED_TRACE(fixture);
         const auto body = CityMeshes::Build(fixture), glow = CityMeshes::Build(std::string(fixture) + "_glow");
         ASSERT_TRUE(body && glow);
