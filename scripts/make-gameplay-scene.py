@@ -362,39 +362,81 @@ def hud():
 
 
 # The service bays stand in gaps between the building plots, their way in
-# (+Z) facing the road: (template, road, metres along it, side, depth). The
-# bus is served in the kerb lane in front of its bay, marked on the road, so
-# every bay is on the street network; the staff walk out over the pavement.
+# (+Z) facing the road: (template, road, metres along it, side, depth). Each
+# has a pull-in beside the kerb lane where the kerb and pavement give way to
+# a paved forecourt (a driveway in the map): only a bus that turns in is
+# served; one passing in the kerb lane never touches the bay.
 BAYS = [
-    ("FuelStation", "West Road 1", 158, "right", 19),
-    ("Garage", "West Road 1", 158, "left", 16),
-    ("WashBay", "Park Street", 257, "left", 18),
-    ("RestArea", "Central Avenue 1", 254, "left", 20),
+    ("FuelStation", "West Road 1", 154, "right", 19),
+    ("Garage", "West Road 1", 34, "left", 16),
+    ("WashBay", "Park Street", 181, "left", 18),
+    ("RestArea", "Central Avenue 1", 245, "left", 20),
 ]
 BAY_SETBACK = 2.0
+# Metres along the kerb lane from the service spot ("ahead" of it in the
+# bus's direction): the way in leaves the lane at WAY_IN[0] and is beside
+# the spot by WAY_IN[1]; the way out leaves at WAY_OUT[0] and is back in the
+# lane by WAY_OUT[1]. The driveway (no kerb) runs over DRIVEWAY; the bus
+# parks SPOT_OUT metres past the road's edge.
+WAY_IN = (-34.0, -14.0)
+WAY_OUT = (4.0, 24.0)
+LANE_LEAD = 6.0  # metres of lane before the way in and after the way out
+DRIVEWAY = (-31.0, 24.0)
+SPOT_OUT = 2.0
 # Prices, in coins, and how each bay shows on the minimap.
 SERVICES = {
     "FuelStation": {"id": "fuel", "type": "VehicleFuelFilling", "price": ("FuelPrice", 100), "icon": "fuel", "color": "#F5B041",
-                    "bar": "fuelBar", "barField": "FuelBar", "label": "Fuel station"},
+                    "bar": "fuelBar", "barField": "FuelBar", "label": "Fuel station", "clearing": 16},
     "Garage": {"id": "garage", "type": "VehicleMaintenance", "price": ("WorkShopPrice", 150), "icon": "wrench", "color": "#5DADE2",
-               "bar": "damageBar", "barField": "DamageBar", "label": "Garage"},
+               "bar": "damageBar", "barField": "DamageBar", "label": "Garage", "clearing": 14},
     "WashBay": {"id": "wash", "type": "VehicleWashService", "price": ("WashPrice", 80), "icon": "wash", "color": "#48C9B0",
-                "bar": "washBar", "barField": "MaintenanceBar", "label": "Wash"},
+                "bar": "washBar", "barField": "MaintenanceBar", "label": "Wash", "clearing": 14},
     "RestArea": {"id": "rest", "type": "TirednessController", "price": None, "icon": "rest", "color": "#AF7AC5",
-                 "label": "Rest area"},
+                 "label": "Rest area", "clearing": 17},
 }
-KERB_AND_HALF_PAVEMENT = 0.3 + 1.5
+ASPHALT = "#404045"
 
 
 def bay_frame(m, road, along, side):
-    """The bay's side of the road: the road point, the heading of its kerb lane, the lane's offset and the kerb's."""
+    """The bay's side of the road: the road point, the heading of its kerb lane, the lane's offset and the road's half width."""
     p, f, half, lane = road_frame(m, road, along)
     h = f if side == "right" else (-f[0], -f[1])
     return p, h, half, lane
 
 
+def bay_map_entries(m):
+    """The driveways and clearings the bays need in the map, worked out from BAYS."""
+    driveways, clearings = [], []
+    for template, road, along, side, depth in BAYS:
+        p, f, half, _ = road_frame(m, road, along)
+        _, h, _, _ = bay_frame(m, road, along, side)
+        sign = 1.0 if side == "right" else -1.0
+        # Along the road's own direction: the lane's "ahead" runs backwards on the left.
+        span = sorted(along + sign * a for a in DRIVEWAY)
+        driveways.append({"road": road, "side": side, "from": span[0], "to": span[1]})
+        building = at(p, f, sign * (half + m["pavementWidth"] + BAY_SETBACK + depth / 2.0))
+        clearings.append({"position": [building[0], 0.0, building[2]], "radius": SERVICES[template]["clearing"]})
+        # Lamps and trees keep off the forecourt too.
+        for ahead in (-20.0, 0.0, 16.0):
+            q = at(p, h, half + 2.5, ahead)
+            clearings.append({"position": [q[0], 0.0, q[2]], "radius": 10})
+    return driveways, clearings
+
+
+def update_map(m):
+    """Writes the bays' driveways and clearings into the map file when they changed."""
+    driveways, clearings = bay_map_entries(m)
+    if m.get("driveways") == driveways and m.get("clearings") == clearings:
+        return
+    m["driveways"], m["clearings"] = driveways, clearings
+    with open(MAP, "w") as f:
+        json.dump(m, f, indent=1)
+        f.write("\n")
+    print(f"wrote {os.path.relpath(MAP, ROOT)}: {len(driveways)} driveways")
+
+
 def markings(obj_id, spot, heading, color):
-    """A painted box on the road round the service spot: four thin strips."""
+    """A painted box on the forecourt round the service spot: four thin strips."""
     strips = []
     for name, right, ahead, size in (("Left", -1.55, 0, [0.15, 0.02, 14.0]), ("Right", 1.55, 0, [0.15, 0.02, 14.0]),
                                      ("Front", 0, 7.0, [3.25, 0.02, 0.15]), ("Back", 0, -7.0, [3.25, 0.02, 0.15])):
@@ -402,6 +444,40 @@ def markings(obj_id, spot, heading, color):
                        "scale": size, "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": False},
                                                      {"type": "RendererTint", "color": color}]})
     return {"id": obj_id, "name": "Bay markings", "children": strips}
+
+
+def forecourt(prefix, p, h, half, width, color):
+    """The paved pull-in where the kerb gives way: level with the road, walkable for the staff."""
+    length = DRIVEWAY[1] - DRIVEWAY[0]
+    middle = 0.5 * (DRIVEWAY[0] + DRIVEWAY[1])
+    size = [width, 0.6, length]
+    edge = lambda name, right: {"name": name, "position": at(p, h, right, middle, 0.006), "rotation": [0, yaw(h), 0],
+                                "scale": [0.15, 0.01, length - 2.0],
+                                "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": False},
+                                               {"type": "RendererTint", "color": color}]}
+    return {"id": f"{prefix}Forecourt", "name": "Forecourt", "position": at(p, h, half + width / 2.0, middle, -0.3),
+            "rotation": [0, yaw(h), 0], "tag": "Road",
+            "components": [{"type": "BoxCollider", "size": size}, {"type": "NavMeshSurface", "size": size}],
+            "children": [{"name": "Paving", "scale": size, "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": False},
+                                                                          {"type": "RendererTint", "color": ASPHALT}]},
+                         edge("Edge line", half + 0.2), edge("Back line", half + width - 0.2)]}
+
+
+def way_points(prefix, p, h, lane, spot_out):
+    """The way into the bay off the kerb lane and back onto it, as points for a driver to follow."""
+    def s_bend(a, b, frm, to, steps=6):
+        out = []
+        for k in range(1, steps + 1):
+            t = k / steps
+            out.append((a + (b - a) * t, frm + (to - frm) * (1 - math.cos(math.pi * t)) / 2.0))
+        return out
+    way_in = [(WAY_IN[0] - LANE_LEAD, lane), (WAY_IN[0], lane)] + s_bend(WAY_IN[0], WAY_IN[1], lane, spot_out)
+    way_out = [(WAY_OUT[0], spot_out)] + s_bend(WAY_OUT[0], WAY_OUT[1], spot_out, lane) + [(WAY_OUT[1] + LANE_LEAD, lane)]
+    objects = []
+    for name, points in (("In", way_in), ("Out", way_out)):
+        objects += [spot_object(f"{prefix}Way{name}{k}", f"Way {name.lower()} {k}", at(p, h, right, ahead), yaw(h))
+                    for k, (ahead, right) in enumerate(points)]
+    return objects, [f"{prefix}WayIn{k}" for k in range(len(way_in))], [f"{prefix}WayOut{k}" for k in range(len(way_out))]
 
 
 def person(obj_id, template, name, where, facing):
@@ -413,7 +489,7 @@ def spot_object(obj_id, name, where, facing=0.0):
 
 
 def wash_machine(prefix, spot, heading):
-    """Spray and brushes over the bus in the lane, shown only while washing."""
+    """Spray and brushes over the bus in the bay, shown only while washing."""
     yaw_h = yaw(heading)
     brush = lambda obj_id, name, right, y, rot, axis: {
         "id": obj_id, "name": name, "position": at(spot, heading, right, 0, y), "rotation": [0, yaw_h, 0] if rot is None else rot,
@@ -436,23 +512,28 @@ def bays(m):
         towards_road = (-sign * f[1], sign * f[0])  # minus the right vector on the right side
         objects.append({"template": template, "name": f"{template} on {road}", "position": at(p, f, offset),
                         "rotation": [0, round(yaw(towards_road), 3), 0]})
-        objects += bay_service(m, n, template, road, along, side)
+        objects += bay_service(m, n, template, road, along, side, depth)
     return objects
 
 
-def bay_service(m, n, template, road, along, side):
+def bay_service(m, n, template, road, along, side, depth):
     svc = SERVICES[template]
     prefix = f"{svc['id']}{n}"
     p, h, half, lane = bay_frame(m, road, along, side)
-    spot = at(p, h, lane)
+    width = m["pavementWidth"] + BAY_SETBACK
+    spot_out = half + SPOT_OUT
+    spot = at(p, h, spot_out)
     heading = yaw(h)
-    walk = half + KERB_AND_HALF_PAVEMENT  # the pavement's middle, on the bus's right
-    kerb_edge = half + 0.3 + 1.0  # a step in from the kerb: clear of the mesh's edge
+    walk = half + width - 0.6  # in front of the building, on the bus's right
+    beside = spot_out + 1.9  # a step from the bus's right side
     poses = [spot_object(f"{prefix}Pose{v}", f"Bay pose {v}", spot, heading) for v in VEHICLES]
-    bay = {"id": f"{prefix}Bay", "name": f"{svc['label']} bay {n}", "position": at(p, h, lane, 0, 1.5), "rotation": [0, heading, 0],
-           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3.5, 3, 16]},
+    ways, way_in, way_out = way_points(prefix, p, h, lane, spot_out)
+    # Only the pull-in: a bus in the kerb lane stays clear of it.
+    bay = {"id": f"{prefix}Bay", "name": f"{svc['label']} bay {n}", "position": at(p, h, spot_out, 0, 1.5), "rotation": [0, heading, 0],
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3.0, 3, 16]},
                           {"type": svc["type"], "gpController": "hub", "VehicleStopPosition": [f"{prefix}Pose{v}" for v in VEHICLES],
-                           "parkingComponents": f"{prefix}Markings", "CameraDistance": 18, "CameraHeight": 8}]}
+                           "parkingComponents": f"{prefix}Markings", "CameraDistance": 18, "CameraHeight": 8,
+                           "WayIn": way_in, "WayOut": way_out}]}
     component = bay["components"][1]
     if svc["price"]:
         component[svc["price"][0]] = svc["price"][1]
@@ -462,7 +543,7 @@ def bay_service(m, n, template, road, along, side):
         component.update({"Worker": f"{prefix}Worker", "WorkerStandingPos": f"{prefix}Stand", "WorkerFillingPos": f"{prefix}Filler"})
         extra += [person(f"{prefix}Worker", "FuelAttendant", "Fuel attendant", at(p, h, walk, 6.0), heading + 180),
                   spot_object(f"{prefix}Stand", "Attendant's spot", at(p, h, walk, 6.0), heading + 180),
-                  spot_object(f"{prefix}Filler", "Filler", at(p, h, kerb_edge, -3.0), heading - 90)]
+                  spot_object(f"{prefix}Filler", "Filler", at(p, h, beside, -3.0), heading - 90)]
     elif template == "Garage":
         workers = [f"{prefix}Mechanic{k}" for k in (1, 2)]
         component.update({"Workers": workers, "WokersStandingPosition": [f"{prefix}Stand{k}" for k in (1, 2)],
@@ -470,14 +551,14 @@ def bay_service(m, n, template, road, along, side):
         for k, ahead in ((1, 4.0), (2, -4.0)):
             extra += [person(f"{prefix}Mechanic{k}", "Mechanic", f"Mechanic {k}", at(p, h, walk, ahead * 2.0), heading + 180),
                       spot_object(f"{prefix}Stand{k}", f"Mechanic {k}'s spot", at(p, h, walk, ahead * 2.0), heading + 180),
-                      spot_object(f"{prefix}Work{k}", f"Mechanic {k}'s work", at(p, h, kerb_edge, ahead), heading - 90)]
+                      spot_object(f"{prefix}Work{k}", f"Mechanic {k}'s work", at(p, h, beside, ahead), heading - 90)]
     elif template == "WashBay":
         component.update({"WashParticles": f"{prefix}Machine", "Brush": [f"{prefix}BrushL", f"{prefix}BrushR"],
                           "LeftBrush": f"{prefix}BrushL", "RightBrush": f"{prefix}BrushR"})
         extra.append(wash_machine(prefix, spot, h))
     marker = {"id": f"{prefix}Marker", "name": f"{svc['label']} marker {n}", "position": spot,
               "components": [{"type": "MinimapMarker", "icon": svc["icon"], "color": svc["color"], "clampToBorder": True}]}
-    return [bay, markings(f"{prefix}Markings", spot, h, svc["color"]), marker] + poses + extra
+    return [bay, forecourt(prefix, p, h, half, width, svc["color"]), markings(f"{prefix}Markings", spot, h, svc["color"]), marker] + poses + ways + extra
 
 
 def focus(cancel_op=None, layer=1):
@@ -646,6 +727,7 @@ def tutorial():
 def main():
     with open(MAP) as f:
         m = json.load(f)
+    update_map(m)
     items, starts, records = [], [], []
     for i, level in enumerate(LEVELS):
         item, start, record = level_objects(m, i, level)

@@ -205,33 +205,34 @@ void CityBuilder::BuildKerbsAndPavements(Transform& kerbs, Transform& pavements)
         if (road.edgeEnd() - road.edgeStart() < 1.0f) continue;
         int k = 0;
         for (float side : {-1.0f, 1.0f}) {
-            const float kerbOffset = side * (road.halfWidth + 0.5f * kKerbThickness);
-            AlongPolyline(road.line.Offset(road.edgeStart(), road.edgeEnd(), kerbOffset), kKerbRun,
-                          [&](const Vec3& mid, const Vec3& dir, float length) {
-                              GameObject& o = Make("Kerb " + id + " " + std::to_string(++k), &kerbs);
-                              o.transform().setPosition(mid);
-                              o.transform().setRotation(YawOf(dir));
-                              auto& box = o.AddComponent<BoxCollider>();
-                              // A little longer than the run, so bends leave no slits.
-                              box.size = {kKerbThickness, kKerbHeight, length + kKerbThickness};
-                              box.center = {0.0f, 0.5f * kKerbHeight, 0.0f};
-                          });
-            if (pavement <= 0.0f) continue;
-            const float walkOffset = side * (road.halfWidth + kKerbThickness + 0.5f * pavement);
-            AlongPolyline(road.line.Offset(road.edgeStart(), road.edgeEnd(), walkOffset), kKerbRun,
-                          [&](const Vec3& mid, const Vec3& dir, float length) {
-                              GameObject& o = Make("Pavement " + id + " " + std::to_string(++k), &pavements);
-                              o.transform().setPosition(mid);
-                              o.transform().setRotation(YawOf(dir));
-                              const Vec3 size{pavement, kPavementHeight, length};
-                              const Vec3 centre{0.0f, 0.5f * kPavementHeight, 0.0f};
-                              auto& box = o.AddComponent<BoxCollider>();
-                              box.size = size;
-                              box.center = centre;
-                              auto& walk = o.AddComponent<NavMeshSurface>();
-                              walk.size = size;
-                              walk.center = centre;
-                          });
+            for (const auto& [s0, s1] : layout_.KerbedStretches(static_cast<int>(r), side)) {
+                if (s1 - s0 < 0.05f) continue;
+                const float kerbOffset = side * (road.halfWidth + 0.5f * kKerbThickness);
+                AlongPolyline(road.line.Offset(s0, s1, kerbOffset), kKerbRun, [&](const Vec3& mid, const Vec3& dir, float length) {
+                    GameObject& o = Make("Kerb " + id + " " + std::to_string(++k), &kerbs);
+                    o.transform().setPosition(mid);
+                    o.transform().setRotation(YawOf(dir));
+                    auto& box = o.AddComponent<BoxCollider>();
+                    // A little longer than the run, so bends leave no slits.
+                    box.size = {kKerbThickness, kKerbHeight, length + kKerbThickness};
+                    box.center = {0.0f, 0.5f * kKerbHeight, 0.0f};
+                });
+                if (pavement <= 0.0f) continue;
+                const float walkOffset = side * (road.halfWidth + kKerbThickness + 0.5f * pavement);
+                AlongPolyline(road.line.Offset(s0, s1, walkOffset), kKerbRun, [&](const Vec3& mid, const Vec3& dir, float length) {
+                    GameObject& o = Make("Pavement " + id + " " + std::to_string(++k), &pavements);
+                    o.transform().setPosition(mid);
+                    o.transform().setRotation(YawOf(dir));
+                    const Vec3 size{pavement, kPavementHeight, length};
+                    const Vec3 centre{0.0f, 0.5f * kPavementHeight, 0.0f};
+                    auto& box = o.AddComponent<BoxCollider>();
+                    box.size = size;
+                    box.center = centre;
+                    auto& walk = o.AddComponent<NavMeshSurface>();
+                    walk.size = size;
+                    walk.center = centre;
+                });
+            }
         }
     }
 }

@@ -131,4 +131,23 @@ bool RoadLayout::IsConnected() const {
     return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
 }
 
+std::vector<std::pair<float, float>> RoadLayout::KerbedStretches(int road, float side) const {
+    const LaidRoad& laid = roads_[static_cast<std::size_t>(road)];
+    std::vector<std::pair<float, float>> cuts;
+    for (const MapDriveway& d : map_.driveways) {
+        if (RoadIndex(d.road) != road || (d.side == "left") != (side < 0.0f)) continue;
+        cuts.emplace_back(d.from, d.to);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<float, float>> out;
+    float start = laid.edgeStart();
+    for (const auto& [from, to] : cuts) {
+        const float end = std::min(from, laid.edgeEnd());
+        if (end > start) out.emplace_back(start, end);
+        start = std::max(start, to);
+    }
+    if (laid.edgeEnd() > start) out.emplace_back(start, laid.edgeEnd());
+    return out;
+}
+
 }  // namespace busline

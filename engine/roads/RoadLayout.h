@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -56,6 +57,10 @@ public:
     // avenues of four lanes or more; never a roundabout.
     bool IsSignalled(int node) const;
     float TotalLength() const;
+    // The stretches, in metres along the road, of its left (side -1) or
+    // right (+1) edge that have a kerb and a pavement: the edge less the
+    // map's driveways there, in order.
+    std::vector<std::pair<float, float>> KerbedStretches(int road, float side) const;
     // Every node reachable from every other along the roads.
     bool IsConnected() const;
 

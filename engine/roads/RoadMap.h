@@ -76,6 +76,20 @@ struct MapClearing {
     }
 };
 
+// A stretch of one side of a road with neither kerb nor pavement, from
+// `from` to `to` metres along it: the way in to something the scene puts
+// beside the road (a service bay's pull-in), level with the road.
+struct MapDriveway {
+    std::string road;
+    std::string side = "right";
+    float from = 0.0f;
+    float to = 0.0f;
+
+    static void Describe(RecordBuilder<MapDriveway>& r) {
+        r.Field("road", &MapDriveway::road).Field("side", &MapDriveway::side).Field("from", &MapDriveway::from).Field("to", &MapDriveway::to);
+    }
+};
+
 struct RoadMap {
     std::string name;
     float pavementWidth = 3.0f;
@@ -86,6 +100,7 @@ struct RoadMap {
     std::vector<MapRoad> roads;
     std::vector<MapPlot> plots;
     std::vector<MapClearing> clearings;
+    std::vector<MapDriveway> driveways;
 
     static void Describe(RecordBuilder<RoadMap>& r) {
         r.Field("name", &RoadMap::name)
@@ -96,7 +111,8 @@ struct RoadMap {
             .Field("nodes", &RoadMap::nodes)
             .Field("roads", &RoadMap::roads)
             .Field("plots", &RoadMap::plots)
-            .Field("clearings", &RoadMap::clearings);
+            .Field("clearings", &RoadMap::clearings)
+            .Field("driveways", &RoadMap::driveways);
     }
 };
 

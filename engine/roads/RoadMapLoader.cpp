@@ -33,6 +33,7 @@ constexpr std::size_t kMaxNodes = 4000;
 constexpr std::size_t kMaxRoads = 4000;
 constexpr std::size_t kMaxPlots = 10000;
 constexpr std::size_t kMaxClearings = 500;
+constexpr std::size_t kMaxDriveways = 500;
 constexpr std::size_t kMaxControlPoints = 16;
 constexpr float kMaxTotalRoadLength = 100000.0f;  // metres of centreline, all roads
 // Building walls cost memory by their area: the sum over plots of perimeter times height.
@@ -108,6 +109,7 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
     CheckCount(ctx, "roads", map.roads.size(), kMaxRoads);
     CheckCount(ctx, "plots", map.plots.size(), kMaxPlots);
     CheckCount(ctx, "clearings", map.clearings.size(), kMaxClearings);
+    CheckCount(ctx, "driveways", map.driveways.size(), kMaxDriveways);
     CheckBound(ctx, {"pavementWidth", map.pavementWidth, 0.0f, 10.0f});
     CheckBound(ctx, {"checkpointSpacing", map.checkpointSpacing, 10.0f, 5000.0f});
     CheckBound(ctx, {"groundDrop", map.groundDrop, 0.0f, 100.0f});
@@ -181,6 +183,16 @@ void RoadMapLoader::Check(const RoadMap& map, const std::string& file) {
         PathScope p(ctx, "plots");
         ctx.Fail("the buildings have " + std::to_string(static_cast<long long>(facade / 1e6)) +
                  " km2 of walls together; a map may have " + std::to_string(static_cast<long long>(kMaxTotalFacade / 1e6)) + " km2");
+    }
+    for (std::size_t i = 0; i < map.driveways.size(); ++i) {
+        const MapDriveway& d = map.driveways[i];
+        const int road = layout.RoadIndex(d.road);
+        if (road < 0) FailAt(ctx, "driveways", i, "road", "unknown road \"" + d.road + "\"");
+        if (d.side != "left" && d.side != "right") FailAt(ctx, "driveways", i, "side", "side is \"left\" or \"right\"");
+        if (d.from < 0.0f) FailAt(ctx, "driveways", i, "from", "before the start of road \"" + d.road + "\"");
+        if (d.to <= d.from) FailAt(ctx, "driveways", i, "to", "a driveway ends after it starts");
+        if (d.to > layout.roads()[static_cast<std::size_t>(road)].line.length())
+            FailAt(ctx, "driveways", i, "to", "beyond the end of road \"" + d.road + "\"");
     }
 }
 

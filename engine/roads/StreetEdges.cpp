@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "roads/JunctionCorners.h"
 
@@ -29,14 +30,19 @@ Vec3 At(const Centreline& line, float s, float offset, float y) { return line.Of
 }  // namespace
 
 void StreetEdges::Paint(TiledMesh& out) const {
-    for (const LaidRoad& road : layout_.roads()) {
-        const float a = road.edgeStart(), b = road.edgeEnd();
-        if (b - a < 1.0f) continue;
-        const int pieces = std::max(1, static_cast<int>(std::ceil((b - a) / kPiece)));
-        for (int p = 0; p < pieces; ++p) {
-            const float s0 = a + (b - a) * static_cast<float>(p) / static_cast<float>(pieces);
-            const float s1 = a + (b - a) * static_cast<float>(p + 1) / static_cast<float>(pieces);
-            for (float side : {-1.0f, 1.0f}) PaintSide(road, side, s0, s1, out);
+    for (std::size_t r = 0; r < layout_.roads().size(); ++r) {
+        const LaidRoad& road = layout_.roads()[r];
+        if (road.edgeEnd() - road.edgeStart() < 1.0f) continue;
+        for (float side : {-1.0f, 1.0f}) {
+            for (const auto& [a, b] : layout_.KerbedStretches(static_cast<int>(r), side)) {
+                if (b - a < 0.05f) continue;
+                const int pieces = std::max(1, static_cast<int>(std::ceil((b - a) / kPiece)));
+                for (int p = 0; p < pieces; ++p) {
+                    const float s0 = a + (b - a) * static_cast<float>(p) / static_cast<float>(pieces);
+                    const float s1 = a + (b - a) * static_cast<float>(p + 1) / static_cast<float>(pieces);
+                    PaintSide(road, side, s0, s1, {p == 0, p + 1 == pieces}, out);
+                }
+            }
         }
     }
     for (std::size_t n = 0; n < layout_.map().nodes.size(); ++n) PaintCorners(static_cast<int>(n), out);
@@ -64,7 +70,7 @@ void StreetEdges::PaintCorners(int node, TiledMesh& out) const {
     }
 }
 
-void StreetEdges::PaintSide(const LaidRoad& road, float side, float s0, float s1, TiledMesh& out) const {
+void StreetEdges::PaintSide(const LaidRoad& road, float side, float s0, float s1, std::pair<bool, bool> closed, TiledMesh& out) const {
     const Centreline& line = road.line;
     const float walk = layout_.map().pavementWidth;
     const float kerbIn = road.halfWidth, kerbOut = kerbIn + kerbThickness_, walkOut = kerbOut + walk;
@@ -93,11 +99,10 @@ void StreetEdges::PaintSide(const LaidRoad& road, float side, float s0, float s1
         const int row = static_cast<int>(std::lround((rows[i] - road.edgeStart()) / kSlab));
         batch.QuadFacing(walkIn[i], walkIn[i + 1], walkOutTop[i + 1], walkOutTop[i], kUp, row % 2 == 0 ? kSlabLight : kSlabDark);
     }
-    // Close the ends facing the junctions.
-    const float a = road.edgeStart(), b = road.edgeEnd();
-    for (const auto& [s, index] : {std::pair{s0, std::size_t{0}}, std::pair{s1, bends.size() - 1}}) {
-        if (std::abs(s - a) > 1e-3f && std::abs(s - b) > 1e-3f) continue;
-        const Vec3 facing = line.TangentAt(s) * (s == a ? -1.0f : 1.0f);
+    // Close the ends facing the junctions and the driveways.
+    for (const auto& [s, index, start] : {std::tuple{s0, std::size_t{0}, true}, std::tuple{s1, bends.size() - 1, false}}) {
+        if (!(start ? closed.first : closed.second)) continue;
+        const Vec3 facing = line.TangentAt(s) * (start ? -1.0f : 1.0f);
         batch.QuadFacing(kerbFoot[index], kerbInTop[index], kerbOutTop[index], At(line, s, side * kerbOut, 0.0f), facing, kKerbFace);
         batch.QuadFacing(At(line, s, side * kerbOut, -groundDepth_), kerbBack[index], wallTop[index], wallFoot[index], facing, kWall);
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "roads/RoadLayout.h"
 #include "roads/TiledMesh.h"
 
@@ -6,7 +8,8 @@ namespace busline {
 
 // What the kerb and pavement colliders look like: a concrete kerb stone
 // along each road edge and a paved walk behind it, in slabs, standing on the
-// ground, and paving over the junction squares' corners outside the roads.
+// ground, and paving over the junction squares' corners outside the roads;
+// none along the map's driveways.
 // Drawn only; the colliders are built apart.
 class StreetEdges {
 public:
@@ -18,7 +21,8 @@ public:
 
 private:
     void PaintCorners(int node, TiledMesh& out) const;
-    void PaintSide(const LaidRoad& road, float side, float s0, float s1, TiledMesh& out) const;
+    // `closed`: whether the piece's start and end face a junction or a driveway.
+    void PaintSide(const LaidRoad& road, float side, float s0, float s1, std::pair<bool, bool> closed, TiledMesh& out) const;
 
     const RoadLayout& layout_;
     float kerbThickness_;

@@ -54,6 +54,25 @@ void Collect(World& world, std::vector<ServiceBay*>& out) {
     for (T* bay : world.FindObjectsOfType<T>()) out.push_back(bay);
 }
 
+std::vector<Vec3> Positions(const std::vector<Ref<Transform>>& points) {
+    std::vector<Vec3> out;
+    for (const auto& point : points)
+        if (point) out.push_back(point->position());
+    return out;
+}
+
+// Points closer than this to the last one are dropped: a bend over a few
+// centimetres would read as a hairpin to the follower.
+constexpr float kRoutePointSpacing = 1.5f;
+
+void AddRoutePoint(std::vector<Vec3>& points, const Vec3& p, bool last = false) {
+    if (!points.empty() && glm::distance(points.back(), p) < kRoutePointSpacing) {
+        if (last) points.back() = p;
+        return;
+    }
+    points.push_back(p);
+}
+
 float SignedYawTo(const Transform& from, const Vec3& target) {
     const Vec3 f = from.forward();
     const Vec3 d = target - from.position();
@@ -172,11 +191,21 @@ void Autopilot::Drive(CarController& car) {
 
 void Autopilot::DriveTo(CarController& car, GameObject& target) {
     if (routeTarget_.get() != &target || !follower_.hasRoute()) {
-        LaneRoute route = roads_->Route(car.transform().position(), target.transform().position());
+        // Out of the bay just left by its way out, and into a bay by its way in.
+        const std::vector<Vec3> wayOut = std::exchange(wayOut_, {});
+        std::vector<Vec3> wayIn;
+        if (const auto* bay = target.GetComponent<ServiceBay>()) wayIn = Positions(bay->WayIn);
+        const Vec3 from = wayOut.empty() ? car.transform().position() : wayOut.back();
+        const Vec3 to = wayIn.empty() ? target.transform().position() : wayIn.front();
+        const LaneRoute route = roads_->Route(from, to);
         if (!route.found()) return Fail("no route to \"" + target.name() + "\"");
-        // Finish at the target's own middle, on its lane.
-        route.points.back() = target.transform().position();
-        follower_.SetRoute(route.points);
+        std::vector<Vec3> points;
+        for (const Vec3& p : wayOut) AddRoutePoint(points, p);
+        // The lane's last point gives way to the way in, or to the target's own middle, on its lane.
+        for (std::size_t i = 0; i + 1 < route.points.size(); ++i) AddRoutePoint(points, route.points[i]);
+        for (const Vec3& p : wayIn) AddRoutePoint(points, p);
+        AddRoutePoint(points, target.transform().position(), true);
+        follower_.SetRoute(std::move(points));
         routeTarget_ = &target;
         SetPhase("driving to " + target.name());
     }
@@ -264,6 +293,7 @@ bool Autopilot::LookAfterTheBus(CarController& car) {
 
 void Autopilot::FinishService(const std::string& outcome) {
     if (outcome == "served") ++services_;
+    wayOut_ = Positions(bay_->WayOut);
     skipped_ |= Bit(need_);  // once per trip is enough, whatever the gauge reads after
     lastTripTime_ = world().engine().clock().time();  // a visit is progress too: the stall clock starts again
     world().engine().log().Info("autopilot: " + outcome + " at " + bay_->gameObject().name() + " (" + std::string(NameOf(need_)) + ")");

@@ -7,6 +7,7 @@
 #include "autopilot/RouteFollower.h"
 #include "autopilot/ServiceNeeds.h"
 #include "core/Component.h"
+#include "core/Math.h"
 #include "core/TypeRegistry.h"
 
 namespace busline {
@@ -89,6 +90,7 @@ private:
     bool bayServing_ = false;
     double bayReachedAt_ = -1.0;
     unsigned skipped_ = 0;  // needs given up on until the next trip
+    std::vector<Vec3> wayOut_;  // out of the bay just left, ahead of the next route
     int services_ = 0;
 };
 

@@ -24,6 +24,10 @@ public:
     Ref<GameObject> parkingComponents;                // the bay's markings
     float CameraDistance = 0.0f;
     float CameraHeight = 0.0f;
+    // The way off the kerb lane into the bay and back onto it, point by
+    // point, for a driver to follow (the autopilot does).
+    std::vector<Ref<Transform>> WayIn;
+    std::vector<Ref<Transform>> WayOut;
 
     static constexpr const char* kShortOfCash = "You dont have enough cash. Pick and Drop Passengers to earn cash.";
     static constexpr float kNoServiceAtOrAbove = 90.0f;
@@ -66,7 +70,9 @@ protected:
             .Field("VehicleStopPosition", &ServiceBay::VehicleStopPosition)
             .Field("parkingComponents", &ServiceBay::parkingComponents)
             .Field("CameraDistance", &ServiceBay::CameraDistance)
-            .Field("CameraHeight", &ServiceBay::CameraHeight);
+            .Field("CameraHeight", &ServiceBay::CameraHeight)
+            .Field("WayIn", &ServiceBay::WayIn)
+            .Field("WayOut", &ServiceBay::WayOut);
     }
 
 private:

@@ -18,7 +18,8 @@ Json SmallMap() {
         "name": "Small",
         "nodes": [{"id": "a", "position": [0, 0, 0]}, {"id": "b", "position": [0, 0, 100]}],
         "roads": [{"id": "r", "from": "a", "to": "b", "lanes": 2, "laneWidth": 3.5}],
-        "plots": [{"road": "r", "side": "left", "at": 50}]
+        "plots": [{"road": "r", "side": "left", "at": 50}],
+        "driveways": [{"road": "r", "side": "right", "from": 20, "to": 60}]
     })");
 }
 
@@ -45,6 +46,11 @@ TEST(RoadMapLoader, MalformedMapsNameTheFileAndTheJsonPath) {
         {"plot beyond the road", "/plots/0/at", 250.0, "/plots/0/at"},
         {"position not a vector", "/nodes/0/position", "here", "/nodes/0/position"},
         {"clearing without room", "/clearings/0/radius", -5.0, "/clearings/0/radius"},
+        {"driveway on unknown road", "/driveways/0/road", "q", "/driveways/0/road"},
+        {"driveway side", "/driveways/0/side", "middle", "/driveways/0/side"},
+        {"driveway before the road", "/driveways/0/from", -5.0, "/driveways/0/from"},
+        {"driveway ending where it starts", "/driveways/0/to", 20.0, "/driveways/0/to"},
+        {"driveway past the road's end", "/driveways/0/to", 120.0, "/driveways/0/to"},
         // Values no city has, that would eat the memory or time of the build.
         {"node at 2^31", "/nodes/1/position", Json::array({0, 0, 2147483648.0}), "/nodes/1/position"},
         {"node in orbit", "/nodes/1/position", Json::array({0, 1e4, 100}), "/nodes/1/position"},
@@ -114,6 +120,34 @@ TEST(RoadMapLoader, MissingAndUnparsableFilesNameTheFile) {
         } catch (const LoadError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string(name) + ".json"), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(RoadLayout, DrivewaysTakeTheirStretchOutOfOneSidesKerb) {
+    using Stretches = std::vector<std::pair<float, float>>;
+    struct Case {
+        const char* what;
+        Json driveways;
+        Stretches right, left;
+    };
+    const Stretches whole{{0.0f, 100.0f}};
+    const std::vector<Case> cases = {
+        {"none", Json::array(), whole, whole},
+        {"one on the right", Json::parse(R"([{"road": "r", "side": "right", "from": 20, "to": 60}])"), {{0.0f, 20.0f}, {60.0f, 100.0f}}, whole},
+        {"one on the left", Json::parse(R"([{"road": "r", "side": "left", "from": 20, "to": 60}])"), whole, {{0.0f, 20.0f}, {60.0f, 100.0f}}},
+        {"two overlapping, given out of order",
+         Json::parse(R"([{"road": "r", "side": "right", "from": 50, "to": 70}, {"road": "r", "side": "right", "from": 10, "to": 55}])"),
+         {{0.0f, 10.0f}, {70.0f, 100.0f}}, whole},
+        {"up to the road's end", Json::parse(R"([{"road": "r", "side": "right", "from": 80, "to": 100}])"), {{0.0f, 80.0f}}, whole},
+        {"the whole side", Json::parse(R"([{"road": "r", "side": "right", "from": 0, "to": 100}])"), {}, whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json doc = SmallMap();
+        doc["driveways"] = c.driveways;
+        const RoadLayout layout(RoadMapLoader::Parse(doc, "Small.json"));
+        EXPECT_EQ(layout.KerbedStretches(0, 1.0f), c.right);
+        EXPECT_EQ(layout.KerbedStretches(0, -1.0f), c.left);
     }
 }
 
