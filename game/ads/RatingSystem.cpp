@@ -4,8 +4,10 @@
 #include <optional>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 #include "ads/AdInitializer.h"
+#include "ads/NoticeDialogue.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "frame/EngineLocal.h"
@@ -103,14 +105,18 @@ void RatingSystem::Start() {
         log.Info("Game Is Launching For The First Time");
         Progress::SetDayBasedRatingTimeStart(FormatTime(now));
     }
-    Progress::SetLaunchedCount(Progress::LaunchedCount() + 1);
-    LaunchCount = Progress::LaunchedCount();
+    LaunchCount = Progress::AddToCounter(Progress::kLaunchedCount, 1);
     const RatingDialogueType type = TestLaunchConditions();
     if (type != RatingDialogueType::None) {
         log.Info("Launch Conditions passed");
-        MakeDialogue(type);
+        launchPrompt_ = type;
     }
     Progress::SetLastLaunchTime(FormatTime(now));
+}
+
+void RatingSystem::Update() {
+    if (launchPrompt_ == RatingDialogueType::None || DialogOpen(world().engine())) return;
+    MakeDialogue(std::exchange(launchPrompt_, RatingDialogueType::None));
 }
 
 RatingDialogueType RatingSystem::TestLaunchConditions() {

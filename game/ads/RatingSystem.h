@@ -49,6 +49,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     static RatingSystem* Instance();
     // Reported by the game at its events; only names in RatingEvents count.
     static void EventDidOccur(const std::string& eventName);
@@ -82,6 +83,8 @@ private:
 
     Ref<GameObject> RatingDialogueInstance;
     bool duplicate_ = false;
+    // A launch prompt waits while another dialog (the daily rewards) is open.
+    RatingDialogueType launchPrompt_ = RatingDialogueType::None;
 };
 
 // The rating prompt: rate, not now, remind me later. The game crawls while

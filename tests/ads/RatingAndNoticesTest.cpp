@@ -71,6 +71,7 @@ TEST_F(RatingTest, TheSixthLaunchPromptsAndStartsCountingAgain) {
     EXPECT_EQ(Progress::LaunchedCount(), 5);
     Launch(t0 + 6min);
     ASSERT_TRUE(Dialog());
+    Step();  // its start
     EXPECT_EQ(Progress::LaunchedCount(), 0);
     EXPECT_EQ(Dialog()->GetComponent<RatingDialogueHandler>()->Type, RatingDialogueType::LaunchCountBased);
     EXPECT_FLOAT_EQ(e().clock().timeScale(), RatingDialogueHandler::kTimeScale);

@@ -278,5 +278,24 @@ TEST_F(KeyboardRewardsTest, NoticesOneAtATimeEachClosedByEnterOrEscape) {
     EXPECT_EQ(FocusedName(), "Play");
 }
 
+TEST_F(KeyboardRewardsTest, TheSixthLaunchAsksForARatingOnceTheDailyRewardsAreClosed) {
+    prefs().SetString("LastSavedTime", WallClock::Format(kMarch1));
+    prefs().SetInt("LaunchedCount", 5);
+    Open("MainMenu");
+    Step(2);
+    ASSERT_TRUE(Shown("DailyRewardDialogue"));
+    EXPECT_FALSE(Shown("RatingDialogue")) << "one dialog at a time";
+    Key("Back");
+    Step(2);
+    ASSERT_TRUE(Shown("RatingDialogue"));
+    EXPECT_EQ(FocusedName(), "Later");
+    Key("Back");  // not now
+    Step();
+    EXPECT_FALSE(Shown("RatingDialogue"));
+    EXPECT_EQ(prefs().GetInt("LaunchCountRemindMeLatterStarted"), 0);
+    EXPECT_EQ(FocusedName(), "Play");
+    EXPECT_EQ(Errors(), "");
+}
+
 }  // namespace
 }  // namespace busline::test
