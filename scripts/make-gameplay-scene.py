@@ -713,7 +713,8 @@ def tutorial():
     """Hints over the driving screen, one per step, and a skip button."""
     full = rect((0, 0), (1, 1), size=(0, 0))
     steps = [tutorial_hint(i, keys, pad, touch) for i, (_, keys, pad, touch) in enumerate(TUTORIAL_STEPS)]
-    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (460, -150), (160, 52)), panel_image("#34495E"),
+    # Under the hint's right end, clear of the minimap in the top right corner.
+    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (270, -224), (160, 44)), panel_image("#34495E"),
                                            button("tutorial", "SkipTutorial"), CLICK_SOUND, {"type": "KeyShortcut", "action": "SkipTutorial"}],
             "children": [{"name": "Label", "components": [full, text("Skip tutorial", 20)]}, key_cap()]}
     return {"id": "tutorial", "name": "Tutorial",
