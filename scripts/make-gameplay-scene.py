@@ -714,9 +714,10 @@ def tutorial():
     full = rect((0, 0), (1, 1), size=(0, 0))
     steps = [tutorial_hint(i, keys, pad, touch) for i, (_, keys, pad, touch) in enumerate(TUTORIAL_STEPS)]
     # Under the hint's right end, clear of the minimap in the top right corner.
-    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (270, -224), (160, 44)), panel_image("#34495E"),
+    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (255, -224), (190, 44)), panel_image("#34495E"),
                                            button("tutorial", "SkipTutorial"), CLICK_SOUND, {"type": "KeyShortcut", "action": "SkipTutorial"}],
-            "children": [{"name": "Label", "components": [full, text("Skip tutorial", 20)]}, key_cap()]}
+            # The label keeps left of the key cap in the corner.
+            "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), (-12, 0), (-24, 0)), text("Skip tutorial", 20)]}, key_cap()]}
     return {"id": "tutorial", "name": "Tutorial",
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 5}, full,
                            {"type": "TutorialManager", "TutorialUIParent": "tutorialUI",
