@@ -214,6 +214,31 @@ TEST_F(KeyboardRewardsTest, PaintWithTheArrowsBuyWithEnterAndDriveThePaintedBus)
     EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(KeyboardRewardsTest, AShortWalletIsToldSoOverThePickerAndEnterGoesBackToIt) {
+    prefs().SetString("LastSavedTime", WallClock::Format(kMarch1));
+    prefs().SetInt("TotalCoins", 299);
+    Open("MainMenu");
+    Key("Back");  // the daily rewards' countdown
+    Key("Submit");  // Play
+    ASSERT_TRUE(MoveTo("Down", "Paint"));
+    Key("Submit");
+    const Color stored = VehiclePaint::Stored(0);
+    Key("Left");
+    ASSERT_TRUE(MoveTo("Down", "Buy"));
+    Key("Submit");
+    ASSERT_TRUE(Shown("MainMenuCanvas/VehicleSelection/NotEnoughCoins"));
+    EXPECT_EQ(FocusedName(), "Ok") << "the message is on top of the picker";
+    Key("Submit");
+    EXPECT_FALSE(Shown("MainMenuCanvas/VehicleSelection/NotEnoughCoins"));
+    EXPECT_TRUE(Shown("MainMenuCanvas/VehicleSelection/PaintPicker"));
+    EXPECT_EQ(FocusedName(), "Buy") << "back where it was";
+    Key("Back");
+    EXPECT_FALSE(Shown("MainMenuCanvas/VehicleSelection/PaintPicker"));
+    EXPECT_EQ(prefs().GetInt("TotalCoins"), 299);
+    EXPECT_NEAR(VehiclePaint::Stored(0).r, stored.r, 1e-4f) << "nothing stored";
+    EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(KeyboardRewardsTest, GiftCardsTurnWithEnterAndEscapeNeverThrowsTheGiftAway) {
     prefs().SetString("LastSavedTime", WallClock::Format(kMarch1));
     prefs().SetInt("SelectedLevel", 9);
