@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "GameVersion.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace busline {
 namespace {
@@ -49,6 +52,21 @@ CLI::Validator WholeNumber() {
         "UINT");
 }
 
+// What a recorded run fixes cannot be asked for again when it plays back.
+std::optional<std::string> ReplayConflict(const AppOptions& o, bool seedGiven) {
+    if (!o.record.empty() && !o.replay.empty()) return "--record and --replay do not go together";
+    if (!o.record.empty() && !o.adsServer.empty()) return "--record plays without --ads-server (downloads arrive at no fixed frame)";
+    if (o.replay.empty()) return std::nullopt;
+    const std::pair<bool, const char*> fixed[] = {
+        {o.autopilot, "--autopilot"}, {o.keys, "--keys"}, {o.gamepad, "--gamepad"},        {o.levels > 0, "--levels"},          {seedGiven, "--seed"},
+        {!o.scene.empty(), "--scene"}, {o.hour.has_value(), "--hour"}, {o.seconds.has_value(), "--seconds"}, {!o.adsServer.empty(), "--ads-server"},
+    };
+    for (const auto& [given, flag] : fixed) {
+        if (given) return std::string("--replay plays the recorded run: ") + flag + " comes from the recording";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -73,7 +91,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::Option* dataDir =
         app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default $XDG_DATA_HOME/busline)");
     app.add_option("--assets", options.assetsDir, "Folder of the game's data files");
-    app.add_option("--seed", options.seed, "Seed of the random generator")->check(WholeNumber<std::uint64_t>());
+    CLI::Option* seed = app.add_option("--seed", options.seed, "Seed of the random generator")->check(WholeNumber<std::uint64_t>());
     app.add_option("--scene", options.scene, "Start in this scene instead of the splash");
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")->check(FiniteIn(0.0, kMaxSeconds));
     app.add_option("--log", options.logFile, "Also append the log to this file");
@@ -89,11 +107,17 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--ca-file", options.caFile, "Also trust the certificates in this PEM file for it")->check(CLI::ExistingFile);
     app.add_flag("--keys", options.keys, "With --autopilot: play from the splash on by key events into the window, as a person at the keyboard");
     app.add_flag("--gamepad", options.gamepad, "With --autopilot: as --keys, by the buttons of a virtual gamepad plugged in for the run");
+    app.add_option("--record", options.record, "Write a replay of this run (the seed, the stored progress, every frame's input) to FILE");
+    app.add_option("--replay", options.replay, "Play a recorded run back (on a temporary data folder unless --data-dir names a new one)");
+    app.add_flag("--world-hash", options.worldHash, "On exit also print a fingerprint of the final world (to compare runs)");
+    app.set_version_flag("--version", std::string("busline ") + kGameVersion);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         // One line, and the usual exit code of a bad command line.
@@ -123,6 +147,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (options.keys && options.gamepad) {
         std::fprintf(stderr, "busline: --keys or --gamepad, not both\n");
+        return 2;
+    }
+    if (auto error = ReplayConflict(options, seed->count() > 0)) {
+        std::fprintf(stderr, "busline: %s\n", error->c_str());
         return 2;
     }
     if (options.fast && !options.headless) {

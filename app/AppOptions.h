@@ -27,6 +27,9 @@ struct AppOptions {
     std::string caFile;     // extra trusted certificates for it
     bool keys = false;  // with the autopilot: play from the splash by real key events
     bool gamepad = false;  // the same by the buttons of a virtual gamepad
+    std::string record;  // write a replay of this run here
+    std::string replay;  // play this recorded run back
+    bool worldHash = false;  // print a fingerprint of the final world on exit
 };
 
 // "1280x720" into its two numbers; false when malformed.

@@ -14,15 +14,19 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 
 void RequestLoopStop() { g_stop = true; }
 
-LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds, const std::function<bool()>& afterTick) {
+LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds, const std::function<bool()>& afterTick,
+                       const FrameLength& frameLength) {
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
     const double gameStart = engine.clock().time();
     auto last = wallStart;
     while (!g_stop && !engine.quitRequested()) {
         if (seconds && engine.clock().time() - gameStart >= *seconds - 1e-9) break;
+        auto lengthOf = [&](float measured) { return frameLength ? frameLength(measured) : std::optional<float>(measured); };
         if (fast) {
-            engine.Tick(kFixedFrame);
+            const std::optional<float> length = lengthOf(kFixedFrame);
+            if (!length) break;
+            engine.Tick(*length);
             if (afterTick && !afterTick()) break;
             continue;
         }
@@ -30,7 +34,9 @@ LoopResult RunGameLoop(Engine& engine, bool fast, std::optional<double> seconds,
         const auto frameLength = std::chrono::duration<double>(1.0 / target);
         std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
         const auto now = Clock::now();
-        engine.Tick(std::chrono::duration<float>(now - last).count());
+        const std::optional<float> length = lengthOf(std::chrono::duration<float>(now - last).count());
+        if (!length) break;
+        engine.Tick(*length);
         last = now;
         if (afterTick && !afterTick()) break;
     }

@@ -1,5 +1,7 @@
 // busline: the game's executable.
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -13,22 +15,31 @@
 #include "FocusPause.h"
 #include "GameLoop.h"
 #include "GameTypes.h"
+#include "GameVersion.h"
+#include "ReplayFolder.h"
 #include "ads/AdServerSettings.h"
+#include "ads/RatingSystem.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/MenuPilot.h"
 #include "avatar/ScreenShotScript.h"
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/ReplayPlayer.h"
+#include "gameplay/ReplayRecorder.h"
+#include "gameplay/WorldHash.h"
 #include "gfx/WindowApp.h"
+#include "hud/InputAxes.h"
 #include "menus/ExternalLink.h"
 #include "menus/SelectionMenuController.h"
 #include "platform/Browser.h"
 #include "platform/Window.h"
 #include "render/QualitySettings.h"
+#include "render/Screen.h"
 #include "sky/Sky.h"
 #include "sound/SoundOutput.h"
 #include "ui/Slider.h"
+#include "ui/UiInputWatch.h"
 
 using namespace busline;
 
@@ -43,14 +54,14 @@ int GaugePercent(const Slider* gauge) {
     return static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 100.0f));
 }
 
-std::string Summary(Engine& engine, const LoopResult& r, const Autopilot* pilot) {
+std::string Summary(Engine& engine, const LoopResult& r, int trips) {
     char line[512];
     const double ratio = r.wallSeconds > 0.0 ? r.simulatedSeconds / r.wallSeconds : 0.0;
     std::snprintf(line, sizeof line, "busline: scene %s, simulated %.2f s in %.2f s wall (%.1fx real time)",
                   engine.scenes().activeSceneName().c_str(), r.simulatedSeconds, r.wallSeconds, ratio);
     std::string summary = line;
     if (auto* hub = engine.world().FindObjectOfType<GameplayController>()) {
-        std::snprintf(line, sizeof line, ", trips %d, coins %d, level %d", pilot ? pilot->trips() : 0, Progress::TotalCoins(),
+        std::snprintf(line, sizeof line, ", trips %d, coins %d, level %d", trips, Progress::TotalCoins(),
                       Progress::SelectedLevel());
         summary += line;
         if (hub->currentVehicle) {
@@ -77,6 +88,31 @@ const char* PadControlFor(const std::string& key) {
     return nullptr;
 }
 
+// The recording's file, checked whole, made by this very game on these very data.
+std::optional<ReplayReader> OpenReplay(const std::string& file, std::uint64_t assetsHash) {
+    std::optional<ReplayReader> tape;
+    try {
+        tape.emplace(ReplayReader::FromFile(file));
+    } catch (const ReplayError& e) {
+        std::fprintf(stderr, "busline: cannot replay %s\n", e.what());
+        return std::nullopt;
+    }
+    const ReplayHeader& h = tape->header();
+    if (h.gameVersion != kGameVersion || h.assetsHash != assetsHash) {
+        std::fprintf(stderr, "busline: %s was recorded by busline %s (data %016llx); this is busline %s (data %016llx): it cannot be replayed here\n",
+                     file.c_str(), h.gameVersion.c_str(), static_cast<unsigned long long>(h.assetsHash), kGameVersion,
+                     static_cast<unsigned long long>(assetsHash));
+        return std::nullopt;
+    }
+    return tape;
+}
+
+// A recorded run and its replay read the same calendar.
+void UseGameTimeCalendar(Engine& engine, std::int64_t startUtc) {
+    engine.SetWallClock(std::make_unique<GameTimeWallClock>(engine.clock(), startUtc));
+    RatingSystem::SetClock(engine, [&engine] { return std::chrono::system_clock::from_time_t(static_cast<std::time_t>(engine.wallClock().NowUtc())); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +125,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "busline: no data folder beside the executable (share/games/busline); pass --assets DIR\n");
         return 1;
     }
-    config.dataDir = ResolveDataFolder(options.dataDir);
+    const bool recording = !options.record.empty(), replaying = !options.replay.empty();
+    const std::uint64_t assetsHash = recording || replaying ? HashDataFiles(config.assetsDir) : 0;
+    std::optional<ReplayReader> tape;
+    ReplayFolder replayFolder;
+    if (replaying) {
+        tape = OpenReplay(options.replay, assetsHash);
+        if (!tape) return 2;
+        std::string error;
+        if (!replayFolder.Prepare(options.dataDir, tape->header(), error)) {
+            std::fprintf(stderr, "busline: %s\n", error.c_str());
+            return 2;
+        }
+        options.seed = tape->header().seed;
+        options.hour = tape->header().hour;
+    }
+    config.dataDir = replaying ? replayFolder.path() : ResolveDataFolder(options.dataDir);
     const DataFolderLock lock(config.dataDir);
     if (!lock.held()) {
         std::fprintf(stderr, "busline: %s\n", lock.error().c_str());
@@ -100,6 +151,33 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     Engine engine(config);
     RegisterGameTypes(engine.types());
+    std::optional<ReplayRecorder> recorder;
+    std::optional<ReplayPlayer> player;
+    if (recording || replaying) {
+        // The same systems in the same order in both, before any scene.
+        InputAxes::Of(engine);
+        Screen::Of(engine);
+        UiInputWatch::Of(engine);
+    }
+    if (recording) {
+        ReplayHeader header;
+        header.gameVersion = kGameVersion;
+        header.assetsHash = assetsHash;
+        header.seed = options.seed;
+        header.wallClockStart = engine.wallClock().NowUtc();
+        header.autopilot = options.autopilot;
+        header.hour = options.hour;
+        header.progress = engine.prefs().Entries();
+        header.files = ReadDataFiles(config.dataDir);
+        header.firstScene = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
+        if (options.autopilot && !options.keys && !options.gamepad && options.scene.empty()) header.firstScene = "Gameplay";
+        UseGameTimeCalendar(engine, header.wallClockStart);
+        recorder.emplace(engine, header);
+    }
+    if (replaying) {
+        UseGameTimeCalendar(engine, tape->header().wallClockStart);
+        player.emplace(engine, std::move(*tape));
+    }
     if (!options.adsServer.empty() || !options.caFile.empty()) AdServerSettings::Override(engine, options.adsServer, options.caFile);
     // The player's graphics choice holds from the first frame, whichever scene comes first.
     if (const int stored = Progress::QualityLevel(); stored >= 0 && stored < int(QualitySettings::Of(engine).levels().size())) {
@@ -119,6 +197,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!sound.Open()) engine.log().Warning("busline: no sound: " + sound.error());
+        // A replay plays the recorded input: the keyboard, mouse and pads stand aside.
+        if (replaying) window.window().SetDeviceInput(false);
         ExternalLink::SetOpener(engine, [&engine](const std::string& address) {
             std::string error;
             if (!Browser::Open(address, error)) engine.log().Warning("busline: cannot open a link: " + error);
@@ -129,6 +209,7 @@ int main(int argc, char** argv) {
     std::string first = options.scene.empty() ? engine.scenes().firstScene() : options.scene;
     const bool byDevice = options.keys || options.gamepad;
     if (options.autopilot && !byDevice && options.scene.empty()) first = "Gameplay";
+    if (player) first = player->header().firstScene;
     if (!engine.scenes().LoadSceneNow(first)) {
         std::fprintf(stderr, "busline: cannot start in scene \"%s\"\n", first.c_str());
         return 1;
@@ -140,10 +221,19 @@ int main(int argc, char** argv) {
         for (Sky* sky : engine.world().FindObjectsOfType<Sky>(true)) sky->timeOfDay = *options.hour;
     }
 
+    // The pilot's object: the autopilot, and a recorder's or a replay's
+    // point in the frame around it, made at the same moment either way.
+    const bool recordedPilot = options.autopilot || (player && player->header().autopilot);
+    GameObject* pilotObject = nullptr;
+    if (options.autopilot || recorder || player) {
+        pilotObject = &engine.world().Create(recordedPilot ? "Autopilot" : "Replay");
+        engine.world().DontDestroyOnLoad(*pilotObject);
+    }
+    if (recorder) recorder->AttachTo(*pilotObject);
+    if (player) player->AttachTo(*pilotObject);
     Autopilot* pilot = nullptr;
     if (options.autopilot) {
-        GameObject& driver = engine.world().Create("Autopilot");
-        engine.world().DontDestroyOnLoad(driver);
+        GameObject& driver = *pilotObject;
         pilot = &driver.AddComponent<Autopilot>();
         pilot->levels = options.levels > 0 ? options.levels : 1 << 30;
         if (options.keys) {
@@ -164,9 +254,20 @@ int main(int argc, char** argv) {
             driver.AddComponent<MenuPilot>();
         }
     }
+    if (recorder) recorder->CloseSlotOn(*pilotObject);
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    // Before each frame: a recording notes what the devices did, a replay puts it back.
+    FrameLength frameLength;
+    if (recorder) {
+        frameLength = [&](float delta) -> std::optional<float> {
+            recorder->BeginFrame(delta);
+            return delta;
+        };
+    } else if (player) {
+        frameLength = [&](float) { return player->BeginFrame([&engine] { PauseOnFocusLoss(engine); }); };
+    }
     const LoopResult result = RunGameLoop(engine, options.fast, options.seconds, [&]() {
         if (options.headless) return true;
         // The F key's screenshots go through the window.
@@ -179,7 +280,10 @@ int main(int argc, char** argv) {
         window.Frame(engine);
         // In the background the game hears nothing and a level waits on its
         // pause screen; the window lets go of held keys itself.
-        if (wasFocused && !window.focused()) PauseOnFocusLoss(engine);
+        if (wasFocused && !window.focused() && !player) {
+            PauseOnFocusLoss(engine);
+            if (recorder) recorder->FocusLost();
+        }
         sound.SetMuted(!window.focused());
         sound.Frame(engine);
         if (!options.screenshot.empty() && engine.clock().time() >= options.screenshotAt) {
@@ -197,7 +301,23 @@ int main(int argc, char** argv) {
             return false;
         }
         return !window.quitRequested();
-    });
-    engine.log().Info(Summary(engine, result, pilot));
+    }, frameLength);
+    const int trips = pilot ? pilot->trips() : player ? player->trips() : 0;
+    engine.log().Info(Summary(engine, result, trips));
+    if (options.worldHash) {
+        char line[64];
+        std::snprintf(line, sizeof line, "busline: world hash %016llx", static_cast<unsigned long long>(WorldHash(engine)));
+        engine.log().Info(line);
+    }
+    if (recorder) {
+        std::string error;
+        if (!ReplayWriter::Save(options.record, recorder->Finish(engine.exitCode()), error)) {
+            engine.log().Error("busline: cannot save the replay: " + error);
+            return 1;
+        }
+        engine.log().Info("busline: replay saved to " + options.record);
+    }
+    // The recorded run ended where the tape does; its own ending is the replay's.
+    if (player && !engine.quitRequested()) return player->recordedExitCode();
     return engine.exitCode();
 }

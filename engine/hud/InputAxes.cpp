@@ -127,6 +127,37 @@ void InputAxes::Clear() {
     }
 }
 
+InputAxes::State InputAxes::Save() const {
+    State state;
+    for (const auto& [name, values] : axes_) {
+        if (values != std::array<float, 3>{}) state.axes.emplace(name, values);
+    }
+    for (const auto& [name, b] : buttons_) {
+        if (b.held || b.pressed || b.released) state.buttons.emplace(name, b);
+    }
+    for (const auto& [name, amount] : deltas_) {
+        if (amount != 0.0f) state.deltas.emplace(name, amount);
+    }
+    state.lastSource = lastSource_;
+    return state;
+}
+
+void InputAxes::Restore(const State& state) {
+    axes_.clear();
+    deltas_.clear();
+    for (auto& [name, b] : buttons_) b = {};
+    for (const auto& [name, values] : state.axes) {
+        if (CheckAxis(name)) axes_[name] = values;
+    }
+    for (const auto& [name, b] : state.buttons) {
+        if (CheckButton(name)) buttons_[name] = b;
+    }
+    for (const auto& [name, amount] : state.deltas) {
+        if (CheckAxis(name)) deltas_[name] = amount;
+    }
+    lastSource_ = state.lastSource;
+}
+
 void InputAxes::SetKeys(std::string_view action, std::vector<std::string> keys) { keys_[std::string(action)] = std::move(keys); }
 
 const std::vector<std::string>& InputAxes::KeysFor(std::string_view action) const {

@@ -55,6 +55,22 @@ public:
     // Everything back to rest (focus lost, controls switched off).
     void Clear();
 
+    // What every reader would see, without the names at rest: a replay saves
+    // it each frame and puts it back.
+    struct State {
+        std::map<std::string, std::array<float, 3>, std::less<>> axes;  // by InputSource
+        struct Button {
+            bool held = false, pressed = false, released = false;
+            bool operator==(const Button&) const = default;
+        };
+        std::map<std::string, Button, std::less<>> buttons;
+        std::map<std::string, float, std::less<>> deltas;
+        InputSource lastSource = InputSource::Keyboard;
+        bool operator==(const State&) const = default;
+    };
+    State Save() const;
+    void Restore(const State& state);
+
     // The keys bound to an action, as the platform names them ("H",
     // "Space", "Left"), so the HUD can show them; set by whoever loads the
     // bindings. Empty for an action nobody named.
@@ -75,11 +91,7 @@ private:
     bool CheckButton(std::string_view name) const;
     void Undeclared(std::string_view kind, std::string_view name) const;
 
-    struct Button {
-        bool held = false;
-        bool pressed = false;
-        bool released = false;
-    };
+    using Button = State::Button;
     std::map<std::string, std::array<float, 3>, std::less<>> axes_;
     std::map<std::string, Button, std::less<>> buttons_;
     std::map<std::string, std::vector<std::string>, std::less<>> keys_;

@@ -73,6 +73,7 @@ struct Window::Impl {
     bool es = false;
     // While away, device events are dropped: the game's input is paused.
     bool focused = true;
+    bool deviceInput = true;
     SensorHandle accelerometer;
     std::map<SDL_JoystickID, ControllerHandle> controllers;
     std::map<SDL_FingerID, int> fingers;
@@ -186,7 +187,7 @@ static bool IsDeviceInput(Uint32 type) {
 }
 
 void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input, WindowEvents& out) {
-    if (!focused && IsDeviceInput(e.type)) return;
+    if ((!focused || !deviceInput) && IsDeviceInput(e.type)) return;
     switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
         case SDL_WINDOWEVENT: HandleWindow(e.window, engine, input, out); break;
@@ -328,6 +329,10 @@ bool Window::PressVirtualGamepad(std::string_view control, bool down) {
     const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
     if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
     return SDL_JoystickSetVirtualButton(impl_->virtualPad, button, down ? SDL_PRESSED : SDL_RELEASED) == 0;
+}
+
+void Window::SetDeviceInput(bool on) {
+    if (impl_) impl_->deviceInput = on;
 }
 
 void Window::Swap() {

@@ -43,6 +43,9 @@ public:
     // name ("a", "dpup", "lefttrigger"); the next PollEvents delivers it.
     // False for an unknown name or without AttachVirtualGamepad.
     bool PressVirtualGamepad(std::string_view control, bool down);
+    // Off, keys, buttons, sticks, mouse and touches are dropped (a replay
+    // plays the recorded input instead); window events still arrive.
+    void SetDeviceInput(bool on);
 
     // 0 off, 1 every refresh, 2 every second (falls back to 1 where unsupported).
     void SetVSync(int count);

@@ -2,6 +2,7 @@
 
 #include "store/PreferenceDatabase.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <unordered_map>
@@ -253,6 +254,12 @@ int PreferenceStore::UpdateInt(std::string_view key, const std::function<int(int
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_->cache.contains(key); }
+
+std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::Entries() const {
+    std::vector<std::pair<std::string, PreferenceValue>> entries(impl_->cache.begin(), impl_->cache.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
 
 std::optional<ValueType> PreferenceStore::TypeOf(std::string_view key) const {
     const auto found = impl_->cache.find(key);

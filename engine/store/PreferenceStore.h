@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace busline {
 
@@ -55,6 +57,8 @@ public:
     int UpdateInt(std::string_view key, const std::function<int(int)>& change);
 
     bool HasKey(std::string_view key) const;
+    // Every stored key with its value, sorted by key.
+    std::vector<std::pair<std::string, PreferenceValue>> Entries() const;
     std::optional<ValueType> TypeOf(std::string_view key) const;
     bool IsPersistent() const;
 

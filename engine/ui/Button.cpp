@@ -1,9 +1,13 @@
 #include "ui/Button.h"
 
+#include "core/Engine.h"
+#include "ui/UiInputWatch.h"
+
 namespace busline {
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    const UiInputWatch::PressScope watched(UiInputWatch::Find(world().engine()), *this);
     const Ref<Button> self(this);
     InvokeBindings(onClick, {}, *this, "onClick");
     if (!self) return;  // a binding destroyed the button

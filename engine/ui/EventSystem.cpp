@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Engine.h"
 #include "core/GameObject.h"
 
 namespace busline {
@@ -52,7 +53,14 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* now, const PointerEvent& e
     Send(now, [&](IPointerHandler& h) { h.OnPointerEnter(e); });
 }
 
+void EventSystem::Watch(UiInputWatch::Phase phase, Vec2 position, int pointerId) const {
+    if (const auto* watch = UiInputWatch::Find(world().engine())) {
+        watch->Pointer(phase, position, pointerId, screenSize);
+    }
+}
+
 void EventSystem::PointerDown(Vec2 position, int pointerId) {
+    Watch(UiInputWatch::Phase::Down, position, pointerId);
     Pointer& p = pointers_[pointerId];
     p.lastPosition = p.pressPosition = position;
     p.down = true;
@@ -64,6 +72,7 @@ void EventSystem::PointerDown(Vec2 position, int pointerId) {
 }
 
 void EventSystem::PointerMove(Vec2 position, int pointerId) {
+    Watch(UiInputWatch::Phase::Move, position, pointerId);
     Pointer& p = pointers_[pointerId];
     const PointerEvent e = MakeEvent(p, position, pointerId);
     p.lastPosition = position;
@@ -72,6 +81,7 @@ void EventSystem::PointerMove(Vec2 position, int pointerId) {
 }
 
 void EventSystem::PointerUp(Vec2 position, int pointerId) {
+    Watch(UiInputWatch::Phase::Up, position, pointerId);
     Pointer& p = pointers_[pointerId];
     const PointerEvent e = MakeEvent(p, position, pointerId);
     p.lastPosition = position;

@@ -7,6 +7,7 @@
 #include "core/Ref.h"
 #include "core/TypeRegistry.h"
 #include "ui/IPointerHandler.h"
+#include "ui/UiInputWatch.h"
 #include "ui/UiRaycaster.h"
 
 namespace busline {
@@ -56,6 +57,8 @@ private:
     };
 
     GameObject* HandlerObjectAt(Vec2 position) const;
+    // Tells a replay recorder of the event, if one listens.
+    void Watch(UiInputWatch::Phase phase, Vec2 position, int pointerId) const;
     PointerEvent MakeEvent(const Pointer& p, Vec2 position, int pointerId) const;
     void UpdateHover(Pointer& p, GameObject* now, const PointerEvent& e);
     template <class F>
