@@ -25,7 +25,7 @@ bool IsStoreOrLock(const std::string& name) { return name.rfind("prefs.db", 0) =
 
 }  // namespace
 
-std::uint64_t HashDataFiles(const fs::path& folder) {
+std::uint64_t HashDataFiles(const fs::path& folder, const std::string& more) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink, ec);
@@ -42,6 +42,7 @@ std::uint64_t HashDataFiles(const fs::path& folder) {
         mix(file.generic_string());
         mix(ReadWhole(folder / file));
     }
+    mix(more);
     return hash;
 }
 

@@ -12,9 +12,9 @@ namespace busline {
 
 struct ReplayHeader;
 
-// A fingerprint of the game's data files (names and contents): a replay
-// plays only on the data it was recorded with.
-std::uint64_t HashDataFiles(const std::filesystem::path& folder);
+// A fingerprint of the game's data files (names and contents) and of `more`:
+// a replay plays only on the data it was recorded with.
+std::uint64_t HashDataFiles(const std::filesystem::path& folder, const std::string& more = {});
 
 // The data folder's small files other than the store and the lock (the
 // advertising settings the run reads): a replay brings them along.

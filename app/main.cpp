@@ -126,7 +126,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool recording = !options.record.empty(), replaying = !options.replay.empty();
-    const std::uint64_t assetsHash = recording || replaying ? HashDataFiles(config.assetsDir) : 0;
+    // The data files, and the input names a replay's frames are written in.
+    std::string inputNames;
+    for (auto names : {InputAxes::DeclaredAxes(), InputAxes::DeclaredButtons()}) {
+        for (std::string_view name : names) inputNames.append(name).push_back('\n');
+    }
+    const std::uint64_t assetsHash = recording || replaying ? HashDataFiles(config.assetsDir, inputNames) : 0;
     std::optional<ReplayReader> tape;
     ReplayFolder replayFolder;
     if (replaying) {
