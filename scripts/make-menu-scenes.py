@@ -397,8 +397,8 @@ def volume_row(title, oid, setting, y):
     """A settings row: a title and a slider stored by `setting` and applied to the mixer."""
     low, high = VOLUME_RANGE
     return obj(f"{title}Volume", [rect((0, 1), pos=(380, y), size=(500, 44))], [
-        obj("Title", [rect((0, 0.5), pos=(-140, 0), size=(200, 44)), text(title, 26, MUTED, MIDDLE_LEFT)]),
-        obj("Bar", [rect((0, 0.5), pos=(180, 0), size=(300, 18)), image("#FFFFFF26", sprite="builtin:white"),
+        obj("Title", [rect((0, 0.5), pos=(10, 0), size=(200, 44)), text(title, 26, MUTED, MIDDLE_LEFT)]),
+        obj("Bar", [rect((0, 0.5), pos=(282, 0), size=(300, 18)), image("#FFFFFF26", sprite="builtin:white"),
                     {"type": "Slider", "minValue": low, "maxValue": high, "wholeNumbers": True,
                      "onValueChanged": [bind(oid, "SetValue", component=setting)]},
                     {"type": "SliderFill", "fill": f"{oid}Fill"}, {"type": setting, "Slide": oid, "Mixer": "GameMixer"}], [
@@ -432,12 +432,60 @@ def settings_dialog():
             obj("Icon", [rect((0, 0.5), pos=(34, 0), size=(30, 30)), image(WHITE, sprite="builtin:checkmark")], oid="soundIcon"),
             obj("Label", [rect((0, 0), (1, 1), pos=(18, 0), size=(-40, 0)), text("On / Off", 22)]),
         ]),
+        button("Keys", "Keys...", [show("keyBindings")], rect((0, 1), pos=(560, -320), size=(160, 50)), LINE, 22),
         volume_row("Music", "musicVolume", "BackgroundMusicVolume", -385),
         volume_row("Effects", "effectsVolume", "EffectsVolume", -440),
         button("Done", "Done", [bind("handler", "closeSettings")], rect((0.5, 0), pos=(0, 50), size=(220, 64)), GO, 30),
     ])
     return obj("SettingsDialog", [FULL, focus(cancel=[bind("handler", "closeSettings")], layer=1)], [backdrop(), card],
                oid="settings", active=False)
+
+
+# The key-binding screen's rows: (action, what the player reads), two columns.
+REBINDABLE = [
+    ("Up", "Forward / walk"), ("Down", "Back / reverse"), ("Left", "Steer left"), ("Right", "Steer right"),
+    ("Brake", "Brake"), ("Door", "Door"), ("Engine", "Engine"), ("Horn", "Horn"), ("Headlights", "Headlights"),
+    ("IndicatorLeft", "Left indicator"), ("IndicatorRight", "Right indicator"), ("Camera", "Camera"),
+    ("Reset", "Reset"), ("Pause", "Pause"), ("Jump", "Jump"), ("SidestepLeft", "Step left"),
+    ("SidestepRight", "Step right"), ("SkipTutorial", "Skip tutorial"), ("Screenshot", "Screenshot"),
+    ("Fullscreen", "Fullscreen"),
+]
+
+
+def key_row(i, title):
+    per_column = (len(REBINDABLE) + 1) // 2
+    x, y = (-235 if i < per_column else 235), 220 - (i % per_column) * 46
+    return obj(f"Row {i + 1}", [rect(pos=(x, y), size=(450, 40)), image(LINE),
+                                {"type": "Button", "onClick": [bind("keyBindings", "StartRebind", i, "KeyBindingScreen")]}], [
+        obj("Title", [rect((0, 0), (1, 1), pos=(-95, 0), size=(-210, 0)), text(title, 20, WHITE, MIDDLE_LEFT)]),
+        obj("Keys", [rect((1, 0.5), pos=(-100, 0), size=(180, 36)), text("", 20, ACCENT)], oid=f"keyLabel{i}"),
+    ], oid=f"keyRow{i}")
+
+
+def key_bindings_dialog():
+    """Settings > Keys: press a row, then the key; Escape cancels."""
+    close = [show("keyBindings", False)]
+    prompt = obj("Prompt", [FULL, focus(cancel=[bind("keyBindings", "CancelRebind", component="KeyBindingScreen")], layer=3, modal=True)], [
+        backdrop(),
+        obj("Card", [rect(size=(640, 160)), image(PANEL)], [
+            obj("Text", [rect((0, 0), (1, 1), size=(-40, 0)), text("", 26)], oid="keyPrompt"),
+        ]),
+    ], oid="keyPromptPanel", active=False)
+    card = obj("Card", [rect(size=(1000, 660)), image(PANEL)], [
+        obj("Title", [rect((0.5, 1), pos=(0, -40), size=(600, 50)), text("Keys", 36, ACCENT)]),
+        button("Close", "X", close, rect((1, 1), pos=(-40, -40), size=(52, 52)), DANGER, 26),
+    ] + [key_row(i, title) for i, (_, title) in enumerate(REBINDABLE)] + [
+        obj("Message", [rect((0.5, 0), pos=(0, 100), size=(940, 34)), text("", 20, MUTED)], oid="keyMessage"),
+        obj("Hint", [rect((0.5, 0), pos=(0, 70), size=(940, 30)),
+                     text("Press a row, then the key. Escape and Enter stay with the menus.", 18, MUTED)]),
+        button("Done", "Done", close, rect((0.5, 0), pos=(0, 34), size=(200, 50)), GO, 26),
+    ])
+    return obj("KeyBindingsDialog", [FULL, focus("keyRow0", cancel=close, layer=2),
+                                     {"type": "KeyBindingScreen", "Actions": [a for a, _ in REBINDABLE],
+                                      "Titles": [t for _, t in REBINDABLE],
+                                      "KeyLabels": [f"keyLabel{i}" for i in range(len(REBINDABLE))],
+                                      "Message": "keyMessage", "Prompt": "keyPromptPanel", "PromptText": "keyPrompt"}],
+               [backdrop(), card, prompt], oid="keyBindings", active=False)
 
 
 def rate_us():
@@ -462,6 +510,7 @@ def main_menu():
         main_menu_shop_entry(),
         first_visit("Welcome aboard! Press Play to pick your bus.", rect((0.5, 0), pos=(190, 90), size=(640, 64))),
         settings_dialog(),
+        key_bindings_dialog(),
         rate_us(),
         black_out(),
         # Holds the stored graphics quality; the settings dialog shows and sets it.

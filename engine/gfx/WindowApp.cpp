@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/LoadContext.h"
 #include "platform/InputRouter.h"
+#include "platform/PlayerBindings.h"
 #include "platform/Window.h"
 #include "render/Screen.h"
 
@@ -24,18 +25,8 @@ bool WindowApp::Fail(Engine& engine, std::string error) {
 
 bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
     options_ = options;
-    try {
-        input_ = std::make_unique<InputRouter>(KeyBindings::Load(engine.assets(), options.bindings));
-    } catch (const LoadError& e) {
-        engine.log().Error(std::string("WindowApp: ") + e.what() + "; using the default bindings");
-        input_ = std::make_unique<InputRouter>();
-    }
-    LoadPlayerBindings(engine);
-    // The on-screen key caps show the player's own bindings.
-    for (const KeyBinding& b : input_->bindings().bindings) {
-        InputAxes::Of(engine).SetKeys(b.action, b.keys);
-        InputAxes::Of(engine).SetPadButtons(b.action, b.gamepad);
-    }
+    input_ = std::make_unique<InputRouter>(PlayerBindings::Of(engine, options.bindings).bindings());
+    ShowKeyCaps(engine);
     if (!window_->Open(options.window)) return Fail(engine, window_->lastError());
     renderer_ = std::make_unique<Renderer>();
     std::string error;
@@ -45,21 +36,14 @@ bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
     return true;
 }
 
-void WindowApp::LoadPlayerBindings(Engine& engine) {
-    // The player's changes live in the data folder, over the shipped file.
-    const std::filesystem::path folder = engine.config().dataDir;
-    if (folder.empty()) return;
-    const std::filesystem::path file = folder / KeyBindings::kPlayerFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    KeyBindings bindings = input_->bindings();
-    std::string error;
-    if (!KeyBindings::LoadPlayerFile(file, bindings, error)) {
-        engine.log().Error("WindowApp: " + error + "; using the shipped bindings");
-        return;
+void WindowApp::ShowKeyCaps(Engine& engine) {
+    const PlayerBindings& player = PlayerBindings::Of(engine);
+    appliedBindings_ = player.revision();
+    // The on-screen key caps show the player's own bindings.
+    for (const KeyBinding& b : player.bindings().bindings) {
+        InputAxes::Of(engine).SetKeys(b.action, b.keys);
+        InputAxes::Of(engine).SetPadButtons(b.action, b.gamepad);
     }
-    input_ = std::make_unique<InputRouter>(std::move(bindings));
-    engine.log().Info("WindowApp: the player's bindings from " + file.string());
 }
 
 Vec2 WindowApp::drawableSize() const { return window_->drawableSize(); }
@@ -71,6 +55,10 @@ void WindowApp::Frame(Engine& engine) {
     if (events.focusLost) focused_ = false;
     if (events.focusGained) focused_ = true;
     RunWindowActions(engine);
+    if (const PlayerBindings& player = PlayerBindings::Of(engine); player.revision() != appliedBindings_) {
+        input_->SetBindings(engine, player.bindings());
+        ShowKeyCaps(engine);
+    }
     SyncScreen(engine, events.resized);
     if (engine.vSyncCount != appliedVSync_) {
         window_->SetVSync(engine.vSyncCount);

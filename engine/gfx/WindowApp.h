@@ -53,8 +53,8 @@ public:
 private:
     void SyncScreen(Engine& engine, bool windowChanged);
     void RunWindowActions(Engine& engine);
-    // The data folder's Bindings.json over the shipped ones; a broken one is reported and left out.
-    void LoadPlayerBindings(Engine& engine);
+    // The key caps the HUD shows, from the player's bindings.
+    void ShowKeyCaps(Engine& engine);
     bool Fail(Engine& engine, std::string error);
 
     std::unique_ptr<Window> window_;
@@ -66,6 +66,7 @@ private:
     bool quit_ = false;
     bool focused_ = true;
     int appliedVSync_ = -1;
+    int appliedBindings_ = -1;
     // What the window last told Screen, to spot game code asking for a change.
     int screenWidth_ = 0, screenHeight_ = 0;
     bool screenFullscreen_ = false;

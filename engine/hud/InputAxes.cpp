@@ -179,6 +179,7 @@ const std::vector<std::string>& InputAxes::PadButtonsFor(std::string_view action
 void InputAxes::LateFrame(float) {
     for (auto& [name, b] : buttons_) b.pressed = b.released = false;
     deltas_.clear();
+    keyPressed_.clear();
 }
 
 }  // namespace busline

@@ -80,6 +80,11 @@ public:
     void SetPadButtons(std::string_view action, std::vector<std::string> buttons);
     const std::vector<std::string>& PadButtonsFor(std::string_view action) const;
 
+    // The key that went down since the previous frame ended, by the
+    // platform's name ("J", "Space"), whatever it is bound to; empty if none.
+    // A key-binding screen waits on it.
+    void NoteKeyPressed(std::string_view key) { keyPressed_ = key; }
+    const std::string& keyPressed() const { return keyPressed_; }
     // What the player last used, so hints can speak of keys, pad or taps.
     void NoteSource(InputSource source) { lastSource_ = source; }
     InputSource lastSource() const { return lastSource_; }
@@ -97,6 +102,7 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> keys_;
     std::map<std::string, std::vector<std::string>, std::less<>> padButtons_;
     InputSource lastSource_ = InputSource::Keyboard;
+    std::string keyPressed_;
     std::map<std::string, float, std::less<>> deltas_;
     Log* log_ = nullptr;
     mutable std::set<std::string, std::less<>> reported_;

@@ -25,9 +25,18 @@ float DeadZone(float v) { return std::abs(v) < InputRouter::kStickDeadZone ? 0.0
 
 InputRouter::InputRouter(KeyBindings bindings) : bindings_(std::move(bindings)) {}
 
+void InputRouter::SetBindings(Engine& engine, KeyBindings bindings) {
+    bindings_ = std::move(bindings);
+    // Keys held across the change now hold what the new table says.
+    std::vector<std::string> actions(heldActions_.begin(), heldActions_.end());
+    for (const KeyBinding& b : bindings_.bindings) actions.push_back(b.action);
+    Refresh(engine, actions);
+}
+
 void InputRouter::Key(Engine& engine, std::string_view key, bool down) {
     InputAxes::Of(engine).NoteSource(InputSource::Keyboard);
     if (down) {
+        InputAxes::Of(engine).NoteKeyPressed(key);
         heldKeys_.insert(Lower(key));
     } else {
         heldKeys_.erase(Lower(key));

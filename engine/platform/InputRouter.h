@@ -48,6 +48,8 @@ public:
     std::vector<std::string> TakePressedActions();
 
     const KeyBindings& bindings() const { return bindings_; }
+    // A changed table (the key-binding screen).
+    void SetBindings(Engine& engine, KeyBindings bindings);
 
     static constexpr float kStickDeadZone = 0.15f;
     // As desktop engines scale them: a tenth per pixel, a tenth per notch.

@@ -20,6 +20,12 @@ bool SameName(std::string_view a, std::string_view b) {
 bool Lists(const std::vector<std::string>& names, std::string_view name) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, name); });
 }
+void DropRepeats(std::vector<std::string>& names) {
+    std::vector<std::string> kept;
+    for (const std::string& n : names)
+        if (!Lists(kept, n)) kept.push_back(n);
+    names = std::move(kept);
+}
 }  // namespace
 
 KeyBindings KeyBindings::Defaults() {
@@ -166,6 +172,44 @@ std::vector<std::string> KeyBindings::ActionsForGamepad(std::string_view button)
         if (Lists(b.gamepad, button)) actions.push_back(b.action);
     }
     return actions;
+}
+
+bool KeyBindings::IsMenuKey(std::string_view key) {
+    return SameName(key, "Escape") || SameName(key, "Return") || SameName(key, "Keypad Enter");
+}
+
+KeyBindings::RebindResult KeyBindings::Rebind(std::string_view action, std::string_view key, const std::vector<std::string>& editable) {
+    auto find = [&](std::string_view name) {
+        return std::find_if(bindings.begin(), bindings.end(), [&](const KeyBinding& b) { return SameName(b.action, name); });
+    };
+    const auto target = find(action);
+    if (target == bindings.end() || key.empty()) return {false, "No action \"" + std::string(action) + "\" to bind", {}, {}};
+    const std::string name(key);
+    if (IsMenuKey(key)) return {false, "Escape and Enter stay with the menus", {}, {}};
+    if (!target->keys.empty() && SameName(target->keys.front(), key)) return {false, target->action + " is already on " + name, {}, {}};
+    const std::string old = target->keys.empty() ? std::string() : target->keys.front();
+    std::vector<KeyBinding*> holders;
+    for (KeyBinding& b : bindings) {
+        if (&b != &*target && Lists(b.keys, key) && Lists(editable, b.action)) holders.push_back(&b);
+    }
+    if (!holders.empty() && old.empty()) return {false, name + " is " + holders.front()->action + "'s key", {}, {}};
+    std::string message = target->action + " is on " + name;
+    for (KeyBinding* holder : holders) {
+        for (std::string& k : holder->keys)
+            if (SameName(k, key)) k = old;
+        DropRepeats(holder->keys);  // the old key may have been there already
+        message += "; " + holder->action + " moved to " + old;
+    }
+    RebindResult result{true, message, {}, old};
+    for (const KeyBinding* holder : holders) result.moved.push_back(holder->action);
+    auto& keys = target->keys;
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, key); }), keys.end());
+    if (keys.empty()) {
+        keys.push_back(name);
+    } else {
+        keys.front() = name;
+    }
+    return result;
 }
 
 const KeyBinding* KeyBindings::Find(std::string_view action) const {

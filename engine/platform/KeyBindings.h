@@ -51,6 +51,22 @@ struct KeyBindings {
     static constexpr std::size_t kMaxNamesPerAction = 8;
     static constexpr std::size_t kMaxNameLength = 32;
 
+    // What a rebinding did: `changed` false when it was refused (or changed
+    // nothing), `message` says it in a line; `moved` are the actions that
+    // gave up the key and now use `oldKey`.
+    struct RebindResult {
+        bool changed = false;
+        std::string message;
+        std::vector<std::string> moved;
+        std::string oldKey;
+    };
+    // Puts `key` first among `action`'s keys (its other keys stay). Escape
+    // and Enter stay with the menus and are refused. A key another action
+    // of `editable` holds is swapped: that action takes `action`'s old first
+    // key instead (refused when there is none to give).
+    RebindResult Rebind(std::string_view action, std::string_view key, const std::vector<std::string>& editable);
+    static bool IsMenuKey(std::string_view key);
+
     // Names compare without case.
     std::vector<std::string> ActionsForKey(std::string_view key) const;
     std::vector<std::string> ActionsForGamepad(std::string_view button) const;

@@ -2,6 +2,7 @@
 
 #include "core/TypeRegistry.h"
 #include "menus/BlackOutFade.h"
+#include "menus/KeyBindingScreen.h"
 #include "menus/LevelSelection.h"
 #include "menus/LevelSelectionButton.h"
 #include "menus/MainMenuButtons.h"
@@ -35,6 +36,7 @@ void RegisterMenusTypes(TypeRegistry& types) {
     types.Add<TogleHandler>("TogleHandler");
     types.Add<WatchVideoGetCoins>("WatchVideoGetCoins");
     types.Add<StoredSteeringMode>("StoredSteeringMode");
+    types.Add<KeyBindingScreen>("KeyBindingScreen");
     // Showroom.
     types.Add<VehiclesController>("VehiclesController");
     types.Add<VehicleLockController>("VehicleLockController");
