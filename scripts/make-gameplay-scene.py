@@ -726,6 +726,29 @@ def tutorial():
             "children": [{"id": "tutorialUI", "name": "TutorialUI", "components": [full], "children": steps + [skip]}]}
 
 
+# The city's traffic: kinds of vehicle (their meshes are made by code), how
+# many drive in each level at the High quality by day, the share by the hour
+# and by quality level (Low, Medium, High). Stops and bays are kept clear.
+TRAFFIC_KINDS = [
+    {"name": "Car", "mesh": "traffic_car", "length": 4.4, "width": 1.8, "height": 1.5, "accel": 1.8, "share": 6, "slowest": 0.85, "fastest": 1.05},
+    {"name": "Van", "mesh": "traffic_van", "length": 5.4, "width": 2.0, "height": 2.3, "accel": 1.4, "share": 2, "slowest": 0.85, "fastest": 1.0},
+    {"name": "Bus", "mesh": "traffic_bus", "length": 11.5, "width": 2.5, "height": 3.2, "accel": 1.0, "share": 1, "slowest": 0.8, "fastest": 0.9},
+]
+TRAFFIC_PAINTS = ["#C0392B", "#2E86C1", "#F4F6F7", "#1C2833", "#7F8C8D", "#239B56", "#884EA0", "#A04000", "#D5D8DC", "#5D6D7E"]
+TRAFFIC_CARS_BY_LEVEL = [30, 32, 34, 36, 38, 40, 40, 40, 40, 40]
+TRAFFIC_HOURS = [(0, 0.3), (6, 0.6), (7, 1.0), (10, 0.8), (16, 1.0), (19, 0.7), (22, 0.4)]
+TRAFFIC_QUALITY = [0.4, 0.7, 1.0]
+
+
+def traffic():
+    keep_clear = [f"L{n}{kind}Zone" for n in range(1, len(LEVELS) + 1) for kind in ("Pick", "Drop")]
+    keep_clear += [f"{SERVICES[b[0]]['id']}{n}Bay" for n, b in enumerate(BAYS, start=1)]
+    return {"id": "traffic", "name": "Traffic",
+            "components": [{"type": "TrafficSystem", "gpController": "hub", "kinds": TRAFFIC_KINDS, "paints": TRAFFIC_PAINTS,
+                            "carsByLevel": TRAFFIC_CARS_BY_LEVEL, "hours": [{"from": h, "share": s} for h, s in TRAFFIC_HOURS],
+                            "qualityShares": TRAFFIC_QUALITY, "KeepClear": keep_clear}]}
+
+
 def main():
     with open(MAP) as f:
         m = json.load(f)
@@ -805,6 +828,7 @@ def main():
                  {"type": "CoinsController", "CoinsText": "coinsText", "CoinsAdd_Text": "coinsAdd", "CoinsIncrementAnim": "coinsAdd"},
                  {"type": "CoinSound", "Clip": "builtin:coin", "volume": 0.8},
              ]},
+            traffic(),
         ] + bays(m) + starts + items,
     }
     with open(OUT, "w") as f:

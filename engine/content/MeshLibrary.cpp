@@ -6,6 +6,7 @@
 #include "content/MeshBuilder.h"
 #include "content/PeopleMeshes.h"
 #include "content/PropMeshes.h"
+#include "content/TrafficMeshes.h"
 #include "content/VehicleMeshes.h"
 
 namespace busline {
@@ -92,6 +93,7 @@ std::optional<MeshData> MeshLibrary::Build(std::string_view name) {
     if (auto mesh = VehicleMeshes::Build(name)) return mesh;
     if (auto mesh = PeopleMeshes::Build(name)) return mesh;
     if (auto mesh = PropMeshes::Build(name)) return mesh;
+    if (auto mesh = TrafficMeshes::Build(name)) return mesh;
     return CityMeshes::Build(name);
 }
 
@@ -99,7 +101,7 @@ const std::vector<std::string>& MeshLibrary::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all{"box",  "cylinder",    "sphere", "capsule", "plane",   "road",
                                      "wheel", "bus_body", "person_limb", "tree",   "shelter", "building"};
-        for (const auto* more : {&VehicleMeshes::Names(), &PeopleMeshes::Names(), &PropMeshes::Names(), &CityMeshes::Names()})
+        for (const auto* more : {&VehicleMeshes::Names(), &PeopleMeshes::Names(), &PropMeshes::Names(), &TrafficMeshes::Names(), &CityMeshes::Names()})
             all.insert(all.end(), more->begin(), more->end());
         return all;
     }();

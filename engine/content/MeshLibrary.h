@@ -20,7 +20,8 @@ namespace busline {
 // joint is the pivot): "person_limb".
 // More families, listed where they are made: the buses (VehicleMeshes.h),
 // people's body parts (PeopleMeshes.h), bus stops and service bays
-// (PropMeshes.h) and the city's furniture (CityMeshes.h).
+// (PropMeshes.h), the traffic (TrafficMeshes.h) and the city's furniture
+// (CityMeshes.h).
 class MeshLibrary {
 public:
     static std::optional<MeshData> Build(std::string_view name);

@@ -102,6 +102,7 @@ bool Autopilot::Find() {
         }
     }
     if (!roads_) roads_ = world().FindObjectOfType<RoadNetwork>();
+    if (hub_ && roads_) caution_.Find(world());
     return hub_ && roads_;
 }
 
@@ -122,7 +123,11 @@ void Autopilot::CountTrips() {
         lastTripTime_ = world().engine().clock().time();
         world().engine().log().Info("autopilot: trip " + std::to_string(trips_) + " done");
         skipped_ = 0;
-        if (trips_ >= levels) world().engine().RequestQuit(0);
+        if (trips_ >= levels) {
+            world().engine().log().Info("autopilot: waited at red lights " + std::to_string(caution_.redLightWaits()) +
+                                        " times, behind cars " + std::to_string(caution_.carWaits()) + " times");
+            world().engine().RequestQuit(0);
+        }
     }
     lastLevel_ = level;
 }
@@ -210,7 +215,7 @@ void Autopilot::DriveTo(CarController& car, GameObject& target) {
         SetPhase("driving to " + target.name());
     }
     const Transform& t = car.transform();
-    car.controls = follower_.Drive(t.position(), t.forward(), car.speedKmh());
+    car.controls = Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car);
     if (follower_.arrived()) SetPhase("parking in " + target.name());
 }
 
@@ -300,6 +305,15 @@ void Autopilot::FinishService(const std::string& outcome) {
     bay_ = nullptr;
     need_ = ServiceKind::None;
     routeTarget_ = nullptr;
+}
+
+VehicleControls Autopilot::Cautious(const VehicleControls& wanted, const CarController& car) {
+    const TrafficCaution::Wait before = caution_.waiting();
+    const VehicleControls out = caution_.Apply(wanted, car.transform(), car.speedKmh(), world().engine().clock().time());
+    if (caution_.waiting() != before && caution_.waiting() != TrafficCaution::Wait::None)
+        world().engine().log().Info(caution_.waiting() == TrafficCaution::Wait::RedLight ? "autopilot: waiting at a red light"
+                                                                                        : "autopilot: waiting behind a car");
+    return out;
 }
 
 void Autopilot::Hold(const std::string& key, bool down) {
@@ -401,7 +415,7 @@ void Autopilot::DriveByKeys(CarController& car) {
         SetPhase("driving to " + zone->name());
     }
     const Transform& t = car.transform();
-    const VehicleControls c = follower_.Drive(t.position(), t.forward(), car.speedKmh());
+    const VehicleControls c = Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car);
     SteerByKeys(c.steer);
     HoldShare("Up", c.brake > 0.05f ? 0.0f : c.throttle, throttleShare_);
     HoldShare("Space", c.brake, brakeShare_);

@@ -6,6 +6,7 @@
 
 #include "autopilot/RouteFollower.h"
 #include "autopilot/ServiceNeeds.h"
+#include "autopilot/TrafficCaution.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/TypeRegistry.h"
@@ -41,6 +42,7 @@ public:
     int trips() const { return trips_; }
     int services() const { return services_; }
     const std::string& phase() const { return phase_; }
+    const TrafficCaution& caution() const { return caution_; }
 
     void Update() override;
     static void Describe(TypeBuilder<Autopilot>& t);
@@ -70,10 +72,13 @@ private:
     void SteerByKeys(float steer);
     void Fail(const std::string& reason);
     void SetPhase(const std::string& phase);
+    // The route's pedals, held back for the traffic ahead.
+    VehicleControls Cautious(const VehicleControls& wanted, const CarController& car);
 
     Ref<GameplayController> hub_;
     Ref<RoadNetwork> roads_;
     RouteFollower follower_;
+    TrafficCaution caution_;
     Ref<GameObject> routeTarget_;
     int lastLevel_ = -1;
     int trips_ = 0;

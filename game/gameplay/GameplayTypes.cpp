@@ -11,6 +11,7 @@
 #include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
 #include "gameplay/TrafficLights.h"
+#include "gameplay/TrafficSystem.h"
 
 namespace busline {
 
@@ -25,6 +26,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<GameplayScreensHandler>("GameplayScreensHandler");
     types.Add<MapController>("MapController");
     types.Add<TrafficLights>("TrafficLights");
+    types.Add<TrafficSystem>("TrafficSystem");
 }
 
 }  // namespace busline

@@ -102,6 +102,14 @@ void TrafficFlow::Remove(int id) {
     Reindex();
 }
 
+void TrafficFlow::SetPlan(int id, std::vector<int> plan) {
+    if (!alive(id)) return;
+    Car& car = cars_[static_cast<std::size_t>(id)];
+    if (car.grant >= 0 && (plan.empty() || plan.front() != car.grant)) Release(car);
+    car.plan = std::move(plan);
+    Plan(car);
+}
+
 void TrafficFlow::Release(Car& car) {
     if (car.grant >= 0) --grants_[static_cast<std::size_t>(car.grant)];
     car.grant = -1;
@@ -212,7 +220,25 @@ bool TrafficFlow::PriorityTrafficNear(int id, int connector) const {
     return false;
 }
 
-bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, HoldReason& why) const {
+bool TrafficFlow::ObstacleInTheWay(int connector, const std::vector<RoadObstacle>& obstacles) const {
+    const auto& points = lanes_.lanes()[static_cast<std::size_t>(connector)].points;
+    for (const RoadObstacle& o : obstacles) {
+        const float speed = glm::length(o.velocity);
+        const float reach = speed > 2.0f ? speed * settings_.giveWaySeconds : 0.0f;
+        for (const Vec3& p : points) {
+            if (DistanceToSegment(p, o.rear, o.front) < o.halfWidth + 1.5f + kObstacleMargin) return true;
+            // Coming this way soon.
+            const Vec3 to = p - o.front;
+            if (reach > 0.0f && glm::dot(to, o.velocity) > 0.0f && std::sqrt(Flat2(p, o.front)) < reach &&
+                DistanceToSegment(p, o.front, o.front + o.velocity * settings_.giveWaySeconds) < o.halfWidth + 1.5f)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles,
+                           HoldReason& why) const {
     const Car& car = cars_[static_cast<std::size_t>(id)];
     const float toEnd = lanes_.lanes()[static_cast<std::size_t>(car.lane)].length() - car.along;
     const float v2 = car.speed * car.speed;
@@ -228,6 +254,11 @@ bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, Ho
             return false;
         }
     }
+    if ((control == JunctionControl::GiveWay || control == JunctionControl::Roundabout) && !rules_.HasPriority(car.lane) &&
+        PriorityTrafficNear(id, connector)) {
+        why = HoldReason::GiveWay;
+        return false;
+    }
     for (int other : lanes_.ConnectorsAt(node)) {
         if (other == connector || !lanes_.Conflict(connector, other)) continue;
         if (grants_[static_cast<std::size_t>(other)] > 0 || !onLane_[static_cast<std::size_t>(other)].empty()) {
@@ -235,9 +266,8 @@ bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, Ho
             return false;
         }
     }
-    if ((control == JunctionControl::GiveWay || control == JunctionControl::Roundabout) && !rules_.HasPriority(car.lane) &&
-        PriorityTrafficNear(id, connector)) {
-        why = HoldReason::GiveWay;
+    if (ObstacleInTheWay(connector, obstacles)) {
+        why = HoldReason::Obstacle;
         return false;
     }
     // Never into the junction without room to leave it.
@@ -254,7 +284,7 @@ bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, Ho
     return true;
 }
 
-void TrafficFlow::Grant(int id, const SignalQuery& signals) {
+void TrafficFlow::Grant(int id, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles) {
     Car& car = cars_[static_cast<std::size_t>(id)];
     if (lanes_.lanes()[static_cast<std::size_t>(car.lane)].connector()) return;  // keeps its grant while crossing
     const int next = car.plan.empty() ? -1 : car.plan.front();
@@ -263,7 +293,7 @@ void TrafficFlow::Grant(int id, const SignalQuery& signals) {
     const float request = std::max(30.0f, car.speed * car.speed / (2.0f * settings_.comfortDecel) + 20.0f);
     HoldReason why = HoldReason::None;
     // Only the first in the queue asks: one behind waiting on a grant would hold up the one ahead.
-    if (toEnd > request || !FirstOnLane(id) || !MayEnter(id, next, signals, why)) {
+    if (toEnd > request || !FirstOnLane(id) || !MayEnter(id, next, signals, obstacles, why)) {
         Release(car);
         car.hold = why;
         return;
@@ -345,7 +375,34 @@ TrafficFlow::Ahead TrafficFlow::LookAhead(int id, const std::vector<RoadObstacle
         ++k;
     }
     ObstaclesAhead(car, obstacles, ahead);
+    // Queueing, never come to rest in a bay or a stop: wait short of it.
+    if (ahead.reason != HoldReason::None && ahead.speed < 1.0f) {
+        const float start = KeptClearBefore(car, ahead.gap - settings_.standstill);
+        if (start >= 0.0f) {
+            const float line = start - 0.5f;
+            ahead.gap = std::min(ahead.gap, line + settings_.standstill - 1.0f);
+            ahead.speed = 0.0f;
+            ahead.limit = std::min(ahead.limit, std::max(0.0f, line));
+        }
+    }
     return ahead;
+}
+
+float TrafficFlow::KeptClearBefore(const Car& car, float restFront) const {
+    int lane = car.lane;
+    float pos = car.along, travelled = 0.0f;
+    std::size_t k = 0;
+    while (travelled < restFront) {
+        for (const auto& [a, b] : keepClear_[static_cast<std::size_t>(lane)]) {
+            const float start = travelled + a - pos, end = travelled + b - pos;
+            if (start > 0.5f && start < restFront && end > restFront - car.spec.length) return start;
+        }
+        travelled += lanes_.lanes()[static_cast<std::size_t>(lane)].length() - pos;
+        if (k >= car.plan.size()) break;
+        lane = car.plan[k++];
+        pos = 0.0f;
+    }
+    return -1.0f;
 }
 
 float TrafficFlow::DesiredSpeed(const Car& car) const {
@@ -399,9 +456,9 @@ void TrafficFlow::Step(float dt, const SignalQuery& signals, const std::vector<R
     Reindex();
     // Those holding a grant keep their turn over those asking for one.
     for (std::size_t i = 0; i < cars_.size(); ++i)
-        if (cars_[i].alive && cars_[i].grant >= 0) Grant(static_cast<int>(i), signals);
+        if (cars_[i].alive && cars_[i].grant >= 0) Grant(static_cast<int>(i), signals, obstacles);
     for (std::size_t i = 0; i < cars_.size(); ++i)
-        if (cars_[i].alive && cars_[i].grant < 0) Grant(static_cast<int>(i), signals);
+        if (cars_[i].alive && cars_[i].grant < 0) Grant(static_cast<int>(i), signals, obstacles);
     // Everyone decides from where everyone was, then all move.
     std::vector<Ahead> aheads(cars_.size());
     std::vector<float> accels(cars_.size(), 0.0f);

@@ -82,6 +82,8 @@ public:
     // A car with its front `along` metres down a road lane; its id.
     int Add(const TrafficCarSpec& spec, int lane, float along, float speed = 0.0f);
     void Remove(int id);
+    // The lanes a car takes next (a scripted drive); extended at random when it runs short.
+    void SetPlan(int id, std::vector<int> plan);
     // Room for a car of `length` with its front at `along` on a road lane, a
     // safe gap clear of every car, and not in a kept-clear stretch.
     bool IsFree(int lane, float along, float length, float margin) const;
@@ -116,8 +118,11 @@ private:
 
     void Reindex();
     void Plan(Car& car);
-    void Grant(int id, const SignalQuery& signals);
-    bool MayEnter(int id, int connector, const SignalQuery& signals, HoldReason& why) const;
+    void Grant(int id, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles);
+    bool MayEnter(int id, int connector, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles,
+                  HoldReason& why) const;
+    // The bus in the junction on this turn's way, or coming at it.
+    bool ObstacleInTheWay(int connector, const std::vector<RoadObstacle>& obstacles) const;
     bool PriorityTrafficNear(int id, int connector) const;
     Ahead LookAhead(int id, const std::vector<RoadObstacle>& obstacles) const;
     void ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const;
@@ -126,6 +131,9 @@ private:
     float DesiredSpeed(const Car& car) const;
     void Advance(Car& car, float distance);
     bool FirstOnLane(int id) const;
+    // Where (metres ahead) a kept-clear stretch starts that a car coming to
+    // rest with its front `restFront` metres ahead would stand in; -1: none.
+    float KeptClearBefore(const Car& car, float restFront) const;
 
     const LaneGraph& lanes_;
     const JunctionRules& rules_;

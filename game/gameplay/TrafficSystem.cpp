@@ -1,0 +1,303 @@
+#include "gameplay/TrafficSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bodies/Colliders.h"
+#include "bodies/Rigidbody.h"
+#include "content/TrafficMeshes.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
+#include "frame/Progress.h"
+#include "gameplay/GameplayController.h"
+#include "gameplay/TrafficLights.h"
+#include "render/MeshRenderer.h"
+#include "render/QualitySettings.h"
+#include "roads/RoadNetwork.h"
+#include "sky/Sky.h"
+#include "vehicle/CarController.h"
+
+namespace busline {
+namespace {
+
+constexpr float kEndMargin = 12.0f;      // no car appears this near a lane's ends
+constexpr float kSpawnGap = 15.0f;       // nor this near another car
+constexpr int kSpawnTriesPerStep = 3;
+constexpr float kKeepClearStep = 1.0f;   // metres between the lane points tested against a bay
+constexpr float kCarMass = 1500.0f;
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+Vec3 Flat(const Vec3& v) {
+    const Vec3 f{v.x, 0.0f, v.z};
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : kForward;
+}
+
+}  // namespace
+
+void TrafficSystem::Start() {
+    roads_ = world().FindObjectOfType<RoadNetwork>();
+    lights_ = world().FindObjectOfType<TrafficLights>();
+    sky_ = world().FindObjectOfType<Sky>();
+    if (!gpController) gpController = world().FindObjectOfType<GameplayController>();
+    if (!roads_ || !roads_->lanes() || !roads_->junctions() || kinds.empty()) {
+        world().engine().log().Warning("TrafficSystem: no road network or no kinds of vehicle; no traffic");
+        return;
+    }
+    TrafficSettings settings;
+    settings.avenueKmh = avenueKmh;
+    settings.streetKmh = streetKmh;
+    settings.ringKmh = ringKmh;
+    settings.timeGap = timeGap;
+    settings.standstill = standstill;
+    settings.giveWaySeconds = giveWaySeconds;
+    flow_ = std::make_unique<TrafficFlow>(*roads_->layout(), *roads_->lanes(), *roads_->junctions(), settings, world().engine().random());
+    const auto& lanes = roads_->lanes()->lanes();
+    for (std::size_t l = 0; l < lanes.size(); ++l) {
+        if (lanes[l].connector() || lanes[l].length() < 2.0f * kEndMargin + 14.0f) continue;
+        roadLanes_.push_back(static_cast<int>(l));
+        roadLength_ += lanes[l].length();
+    }
+    BuildKeepClear();
+    target_ = TargetCount();
+    Populate(target_ * 40);
+    world().engine().log().Info("traffic: " + std::to_string(flow_->count()) + " vehicles on " + std::to_string(roadLanes_.size()) +
+                                " lanes");
+}
+
+int TrafficSystem::TargetCount() const {
+    if (carsByLevel.empty()) return 0;
+    const int level = std::max(0, Progress::SelectedLevel());
+    float count = static_cast<float>(carsByLevel[static_cast<std::size_t>(level) % carsByLevel.size()]);
+    if (sky_) {
+        const float hour = std::fmod(std::fmod(sky_->timeOfDay, 24.0f) + 24.0f, 24.0f);
+        float share = 1.0f;
+        for (const TrafficHour& h : hours)
+            if (h.from <= hour) share = h.share;
+        count *= share;
+    }
+    const int quality = QualitySettings::Of(world().engine()).GetQualityLevel();
+    if (quality >= 0 && quality < static_cast<int>(qualityShares.size())) count *= qualityShares[static_cast<std::size_t>(quality)];
+    return std::max(0, static_cast<int>(std::lround(count)));
+}
+
+void TrafficSystem::BuildKeepClear() {
+    const LaneGraph& graph = *roads_->lanes();
+    for (const Ref<GameObject>& ref : KeepClear) {
+        if (!ref) continue;
+        const auto* box = ref->GetComponent<BoxCollider>();
+        const Transform& t = ref->transform();
+        const Vec3 size = box ? box->size * t.lossyScale() : Vec3(4.0f, 3.0f, 16.0f);
+        const Vec3 centre = t.TransformPoint(box ? box->center : Vec3(0.0f));
+        const Vec3 along = Flat(t.forward()), across{along.z, 0.0f, -along.x};
+        // Wide enough that no car's body reaches into the box.
+        const float halfLength = 0.5f * size.z + 1.0f, halfWidth = 0.5f * size.x + 1.3f;
+        for (int l : roadLanes_) {
+            const auto& lane = graph.lanes()[static_cast<std::size_t>(l)];
+            float from = -1.0f, to = -1.0f;
+            for (float s = 0.0f; s <= lane.length(); s += kKeepClearStep) {
+                const Vec3 d = graph.PointAt(l, s) - centre;
+                if (std::abs(glm::dot(d, along)) > halfLength || std::abs(glm::dot(d, across)) > halfWidth) continue;
+                if (from < 0.0f) from = s;
+                to = s;
+            }
+            if (from >= 0.0f) flow_->KeepClear(l, from - kKeepClearStep, to + kKeepClearStep);
+        }
+    }
+}
+
+bool TrafficSystem::OutOfSight(const Vec3& point) const {
+    if (gpController && gpController->currentVehicle &&
+        glm::distance(gpController->currentVehicle->transform().position(), point) < spawnClearance)
+        return false;
+    if (gpController && gpController->MainCam) {
+        const Transform& cam = gpController->MainCam->transform();
+        const Vec3 d = point - cam.position();
+        const float distance = glm::length(d);
+        if (distance < viewDistance && (distance < 1e-3f || glm::dot(cam.forward(), d / distance) > 0.2f)) return false;
+    }
+    return true;
+}
+
+const TrafficKind& TrafficSystem::PickKind() {
+    float total = 0.0f;
+    for (const TrafficKind& k : kinds) total += std::max(0.0f, k.share);
+    float pick = world().engine().random().Range(0.0f, total);
+    for (const TrafficKind& k : kinds) {
+        pick -= std::max(0.0f, k.share);
+        if (pick <= 0.0f) return k;
+    }
+    return kinds.back();
+}
+
+bool TrafficSystem::TrySpawn() {
+    if (roadLanes_.empty()) return false;
+    Random& random = world().engine().random();
+    float at = random.Range(0.0f, roadLength_);
+    int lane = roadLanes_.back();
+    for (int l : roadLanes_) {
+        const float len = roads_->lanes()->lanes()[static_cast<std::size_t>(l)].length();
+        if (at < len) {
+            lane = l;
+            break;
+        }
+        at -= len;
+    }
+    const TrafficKind& kind = PickKind();
+    const float len = roads_->lanes()->lanes()[static_cast<std::size_t>(lane)].length();
+    const float along = random.Range(kind.length + kEndMargin, len - kEndMargin);
+    const float factor = random.Range(kind.slowest, kind.fastest);
+    const Color paint = paints.empty() ? kWhite : paints[static_cast<std::size_t>(random.Range(0, static_cast<int>(paints.size())))];
+    if (!flow_->IsFree(lane, along, kind.length, kSpawnGap)) return false;
+    const Vec3 point = roads_->transform().TransformPoint(roads_->lanes()->PointAt(lane, along));
+    if (!OutOfSight(point)) return false;
+    TrafficCarSpec spec{kind.length, kind.width, kind.accel, factor};
+    const int id = flow_->Add(spec, lane, along, 0.5f * flow_->LaneSpeed(lane) * factor);
+    if (objects_.size() <= static_cast<std::size_t>(id)) objects_.resize(static_cast<std::size_t>(id) + 1);
+    GameObject& object = MakeObject(kind, id);
+    object.GetComponentInChildren<MeshRenderer>()->ownMaterial().color = paint;
+    objects_[static_cast<std::size_t>(id)] = &object;
+    Show(id);
+    return true;
+}
+
+GameObject& TrafficSystem::MakeObject(const TrafficKind& kind, int id) {
+    auto root = std::make_unique<GameObject>("Traffic " + kind.name + " " + std::to_string(id));
+    root->transform().SetParent(&transform(), false);
+    auto& body = root->AddComponent<Rigidbody>();
+    body.mass = kCarMass;
+    body.setKinematic(true);
+    auto& box = root->AddComponent<BoxCollider>();
+    box.size = {kind.width, kind.height, kind.length};
+    box.center = {0.0f, 0.5f * kind.height, 0.0f};
+    std::vector<std::unique_ptr<GameObject>> objects;
+    GameObject& made = *root;
+    objects.push_back(std::move(root));
+    for (const char* part : {"_body", "_trim"}) {
+        auto look = std::make_unique<GameObject>(part[1] == 'b' ? "Body" : "Trim");
+        look->transform().SetParent(&made.transform(), false);
+        look->transform().setLocalScale(Vec3(TrafficMeshes::kUnitMetres));
+        auto& renderer = look->AddComponent<MeshRenderer>();
+        renderer.mesh = kind.mesh + part;
+        renderer.ownMaterial().color = kWhite;
+        objects.push_back(std::move(look));
+    }
+    world().Adopt(std::move(objects));
+    return made;
+}
+
+void TrafficSystem::Show(int id) {
+    GameObject* object = ObjectOf(id);
+    if (!object) return;
+    const TrafficFlow::Pose pose = flow_->PoseOf(id);
+    const Vec3 h = pose.heading();
+    const Transform& city = roads_->transform();
+    object->transform().SetPositionAndRotation(city.TransformPoint(pose.centre()),
+                                               city.rotation() * glm::angleAxis(std::atan2(h.x, h.z), kUp));
+}
+
+GameObject* TrafficSystem::ObjectOf(int car) const {
+    if (car < 0 || car >= static_cast<int>(objects_.size())) return nullptr;
+    return objects_[static_cast<std::size_t>(car)].get();
+}
+
+bool TrafficSystem::TryRemoveOne() {
+    for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
+        if (!flow_->alive(id)) continue;
+        if (!OutOfSight(roads_->transform().TransformPoint(flow_->PoseOf(id).centre()))) continue;
+        flow_->Remove(id);
+        if (GameObject* object = ObjectOf(id)) world().Destroy(*object);
+        objects_[static_cast<std::size_t>(id)] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void TrafficSystem::Populate(int attempts) {
+    for (int i = 0; i < attempts && static_cast<int>(flow_->count()) < target_; ++i) TrySpawn();
+}
+
+std::vector<RoadObstacle> TrafficSystem::Obstacles() const {
+    std::vector<RoadObstacle> out;
+    CarController* bus = gpController ? gpController->currentCar() : nullptr;
+    if (!bus || !bus->gameObject().activeInHierarchy()) return out;
+    // In the city's frame, where the lanes are.
+    const Transform& city = roads_->transform();
+    const Vec3 centre = city.InverseTransformPoint(bus->transform().position());
+    const Vec3 forward = Flat(glm::inverse(city.rotation()) * bus->transform().forward());
+    RoadObstacle o;
+    o.rear = centre - forward * (0.5f * busLength);
+    o.front = centre + forward * (0.5f * busLength);
+    o.halfWidth = 0.5f * busWidth;
+    o.velocity = forward * (bus->speedKmh() / 3.6f);
+    out.push_back(o);
+    return out;
+}
+
+void TrafficSystem::FixedUpdate() {
+    if (!flow_) return;
+    const int wanted = TargetCount();
+    if (wanted != target_) world().engine().log().Info("traffic: " + std::to_string(wanted) + " vehicles wanted");
+    target_ = wanted;
+    const int count = static_cast<int>(flow_->count());
+    if (count < target_) {
+        for (int i = 0; i < kSpawnTriesPerStep && !TrySpawn(); ++i) {
+        }
+    } else if (count > target_) {
+        TryRemoveOne();
+    }
+    const double now = world().engine().clock().fixedTime();
+    const TrafficLights* lights = lights_.get();
+    flow_->Step(world().engine().clock().fixedDeltaTime(),
+                [lights, now](int lane) { return lights ? lights->AspectAtLaneEnd(lane, now) : SignalAspect::Green; }, Obstacles());
+    for (int id = 0; id < static_cast<int>(flow_->slots()); ++id)
+        if (flow_->alive(id)) Show(id);
+}
+
+TrafficSystem::Sighting TrafficSystem::CarAhead(const Vec3& front, const Vec3& forward, float halfWidth, float maxDistance) const {
+    Sighting best;
+    if (!flow_) return best;
+    const Transform& city = roads_->transform();
+    const Vec3 f = Flat(forward), r{f.z, 0.0f, -f.x};
+    for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
+        if (!flow_->alive(id)) continue;
+        const TrafficFlow::Car& car = flow_->car(id);
+        const TrafficFlow::Pose pose = flow_->PoseOf(id);
+        const Vec3 h = city.rotation() * pose.heading();
+        const Vec3 rel = city.TransformPoint(pose.centre()) - front;
+        const float ahead = glm::dot(rel, f), lateral = std::abs(glm::dot(rel, r));
+        const float hl = 0.5f * car.spec.length, hw = 0.5f * car.spec.width;
+        const float cf = std::abs(glm::dot(h, f)), cr = std::abs(glm::dot(h, r));
+        const float extentAhead = hl * cf + hw * cr, extentAcross = hl * cr + hw * cf;
+        if (lateral > halfWidth + extentAcross || ahead + extentAhead < 0.0f) continue;
+        const float distance = std::max(0.0f, ahead - extentAhead);
+        if (distance > maxDistance || distance >= best.distance) continue;
+        best.distance = distance;
+        best.speed = std::max(0.0f, car.speed * glm::dot(h, f));
+    }
+    return best;
+}
+
+void TrafficSystem::Describe(TypeBuilder<TrafficSystem>& t) {
+    t.Field("gpController", &TrafficSystem::gpController)
+        .Field("kinds", &TrafficSystem::kinds)
+        .Field("paints", &TrafficSystem::paints)
+        .Field("carsByLevel", &TrafficSystem::carsByLevel)
+        .Field("hours", &TrafficSystem::hours)
+        .Field("qualityShares", &TrafficSystem::qualityShares)
+        .Field("KeepClear", &TrafficSystem::KeepClear)
+        .Field("spawnClearance", &TrafficSystem::spawnClearance)
+        .Field("viewDistance", &TrafficSystem::viewDistance)
+        .Field("busLength", &TrafficSystem::busLength)
+        .Field("busWidth", &TrafficSystem::busWidth)
+        .Field("avenueKmh", &TrafficSystem::avenueKmh)
+        .Field("streetKmh", &TrafficSystem::streetKmh)
+        .Field("ringKmh", &TrafficSystem::ringKmh)
+        .Field("timeGap", &TrafficSystem::timeGap)
+        .Field("standstill", &TrafficSystem::standstill)
+        .Field("giveWaySeconds", &TrafficSystem::giveWaySeconds);
+}
+
+}  // namespace busline

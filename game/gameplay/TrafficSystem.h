@@ -1,0 +1,120 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/TypeRegistry.h"
+#include "gameplay/TrafficFlow.h"
+
+namespace busline {
+
+class GameplayController;
+class RoadNetwork;
+class Sky;
+class TrafficLights;
+
+// A kind of vehicle in the traffic, as authored.
+struct TrafficKind {
+    std::string name = "Car";
+    std::string mesh = "traffic_car";  // "<mesh>_body" painted, "<mesh>_trim" white
+    float length = 4.4f;
+    float width = 1.8f;
+    float height = 1.5f;
+    float accel = 1.6f;
+    float share = 1.0f;   // how often it appears, against the other kinds
+    float slowest = 0.9f;  // the range of its drivers' speed factors
+    float fastest = 1.05f;
+
+    static void Describe(RecordBuilder<TrafficKind>& r) {
+        r.Field("name", &TrafficKind::name)
+            .Field("mesh", &TrafficKind::mesh)
+            .Field("length", &TrafficKind::length)
+            .Field("width", &TrafficKind::width)
+            .Field("height", &TrafficKind::height)
+            .Field("accel", &TrafficKind::accel)
+            .Field("share", &TrafficKind::share)
+            .Field("slowest", &TrafficKind::slowest)
+            .Field("fastest", &TrafficKind::fastest);
+    }
+};
+
+// From `from` o'clock on (until the next entry), this share of a level's cars.
+struct TrafficHour {
+    float from = 0.0f;
+    float share = 1.0f;
+
+    static void Describe(RecordBuilder<TrafficHour>& r) { r.Field("from", &TrafficHour::from).Field("share", &TrafficHour::share); }
+};
+
+// The city's traffic: keeps a level's number of cars (`carsByLevel`, times
+// the share for the hour of the scene's sky and for the quality level) on
+// the lanes, driven by a TrafficFlow in the fixed step. Each car is a scene
+// object with a kinematic body and a box collider the bus can hit. Cars
+// appear and go away only far from the bus and out of the camera's view,
+// never in the stretches of lane beside `KeepClear` objects (stops, bays),
+// and keep their gap behind the player's bus as behind one of their own.
+class TrafficSystem : public Component {
+public:
+    Ref<GameplayController> gpController;
+    std::vector<TrafficKind> kinds;
+    std::vector<Color> paints;
+    std::vector<int> carsByLevel;
+    std::vector<TrafficHour> hours;
+    std::vector<float> qualityShares;  // per quality level, Low first
+    std::vector<Ref<GameObject>> KeepClear;
+    float spawnClearance = 120.0f;     // metres from the bus
+    float viewDistance = 260.0f;       // nearer than this, in front of the camera, is in view
+    float busLength = 12.0f;
+    float busWidth = 2.55f;
+    float avenueKmh = 50.0f;
+    float streetKmh = 35.0f;
+    float ringKmh = 28.0f;
+    float timeGap = 1.4f;
+    float standstill = 2.5f;
+    float giveWaySeconds = 4.5f;
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    bool ready() const { return flow_ != nullptr; }
+    const TrafficFlow* flow() const { return flow_.get(); }
+    int target() const { return target_; }
+    // The cars there should be now: the level's, by the hour and the quality level.
+    int TargetCount() const;
+    // The nearest car whose body is in a corridor `halfWidth` each side of
+    // the line ahead of `front`: its distance (beyond maxDistance: none) and
+    // its speed along the line.
+    struct Sighting {
+        float distance = 1e9f;
+        float speed = 0.0f;
+    };
+    Sighting CarAhead(const Vec3& front, const Vec3& forward, float halfWidth, float maxDistance) const;
+    GameObject* ObjectOf(int car) const;
+
+    static void Describe(TypeBuilder<TrafficSystem>& t);
+
+private:
+    void Populate(int attempts);
+    bool TrySpawn();
+    bool TryRemoveOne();
+    bool OutOfSight(const Vec3& point) const;
+    const TrafficKind& PickKind();
+    GameObject& MakeObject(const TrafficKind& kind, int id);
+    void Show(int id);
+    void BuildKeepClear();
+    std::vector<RoadObstacle> Obstacles() const;
+
+    Ref<RoadNetwork> roads_;
+    Ref<TrafficLights> lights_;
+    Ref<Sky> sky_;
+    std::unique_ptr<TrafficFlow> flow_;
+    std::vector<Ref<GameObject>> objects_;  // per flow slot
+    std::vector<int> roadLanes_;
+    float roadLength_ = 0.0f;
+    int target_ = 0;
+};
+
+}  // namespace busline

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "core/Random.h"
+#include "gameplay/SignalCycle.h"
+#include "gameplay/TrafficFlow.h"
+#include "TrafficMaps.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A straight avenue long enough to settle into a steady gap.
+const char* kLongAvenue = R"({
+    "name": "Long avenue",
+    "nodes": [{"id": "a", "position": [0, 0, 0]}, {"id": "b", "position": [0, 0, 2500]}],
+    "roads": [{"id": "avenue", "from": "a", "to": "b", "lanes": 4}]
+})";
+
+TrafficFlow::SignalQuery Always(SignalAspect aspect) {
+    return [aspect](int) { return aspect; };
+}
+
+// The gap from a car's front to the rear of the one ahead, along their lane.
+float Gap(const TrafficFlow& flow, int follower, int leader) {
+    const auto& f = flow.car(follower);
+    const auto& l = flow.car(leader);
+    EXPECT_EQ(f.lane, l.lane);
+    return l.along - l.spec.length - f.along;
+}
+
+TEST(TrafficFlow, KeepsATimeGapBehindASlowerCar) {
+    const TrafficMap map(kLongAvenue);
+    const int lane = map.Arriving("avenue", "b").back();
+    struct Row {
+        float leaderShare;  // of the avenue's speed
+    };
+    for (const Row row : {Row{0.3f}, Row{0.55f}, Row{0.8f}}) {
+        SCOPED_TRACE(row.leaderShare);
+        Random random(7);
+        TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+        const float v = flow.LaneSpeed(lane) * row.leaderShare;
+        const int leader = flow.Add({4.4f, 1.8f, 1.6f, row.leaderShare}, lane, 160.0f, v);
+        const int follower = flow.Add({4.4f, 1.8f, 1.6f, 1.0f}, lane, 60.0f, flow.LaneSpeed(lane));
+        float closest = 1e9f;
+        for (int i = 0; i < 60 * 90; ++i) {
+            flow.Step(kDt, Always(SignalAspect::Green), {});
+            closest = std::min(closest, Gap(flow, follower, leader));
+        }
+        const TrafficSettings s;
+        const float wanted = s.standstill + v * s.timeGap;
+        EXPECT_NEAR(flow.car(follower).speed, v, 0.05f * v) << "it settles at the leader's speed";
+        EXPECT_GT(Gap(flow, follower, leader), wanted) << "never closer than the time gap asks";
+        EXPECT_LT(Gap(flow, follower, leader), 1.6f * wanted) << "nor hanging far back";
+        EXPECT_GT(closest, 0.9f * wanted) << "closing in, it does not cut the gap";
+    }
+}
+
+TEST(TrafficFlow, StopsAtRedAndAtAmberWhenItCan) {
+    const TrafficMap map(kCrossroads);
+    const int lane = map.Arriving("south", "c").back();
+    const float line = map.lanes.lanes()[static_cast<std::size_t>(lane)].length();
+    struct Row {
+        SignalAspect aspect;
+        float toLine;  // metres from the front to the stop line
+        float kmh;
+        bool goes;
+    };
+    const Row rows[] = {
+        {SignalAspect::Red, 90.0f, 50.0f, false},  {SignalAspect::Red, 30.0f, 30.0f, false},
+        {SignalAspect::Red, 3.0f, 0.0f, false},    {SignalAspect::Amber, 80.0f, 50.0f, false},
+        {SignalAspect::Amber, 10.0f, 50.0f, true},  // too close to stop in comfort: it clears on amber
+        {SignalAspect::Red, 6.0f, 50.0f, true},     // past stopping at all
+        {SignalAspect::Green, 60.0f, 50.0f, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(row.aspect) << " " << row.toLine << " m at " << row.kmh);
+        Random random(3);
+        TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+        const int car = flow.Add({}, lane, line - row.toLine, row.kmh / 3.6f);
+        bool entered = false;
+        for (int i = 0; i < 60 * 40; ++i) {
+            flow.Step(kDt, Always(row.aspect), {});
+            entered = entered || flow.car(car).lane != lane;
+            if (!row.goes) {
+                EXPECT_LE(flow.car(car).along, line) << "over the line at step " << i;
+            }
+        }
+        EXPECT_EQ(entered, row.goes);
+        if (!row.goes) {
+            EXPECT_LT(flow.car(car).speed, 0.05f);
+            EXPECT_GT(flow.car(car).along, line - 3.0f) << "it waits at the line, not short of it";
+            EXPECT_EQ(flow.car(car).hold, HoldReason::Signal);
+        }
+    }
+}
+
+TEST(TrafficFlow, GivesWayToTrafficWithTheRightOfWay) {
+    struct Row {
+        const char* json;
+        const char* minorRoad;
+        const char* majorRoad;
+        const char* node;
+        const char* minorTo;  // where the minor car turns
+        const char* majorTo;
+    };
+    const Row rows[] = {
+        {kTee, "side street", "avenue west", "t", "avenue east", "avenue east"},
+        {kTee, "side street", "avenue east", "t", "avenue west", "avenue west"},  // turning left across the far side
+        {kRoundabout, "in", "nw", "rw", "ws", "ws"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.minorRoad << " to " << row.minorTo << " gives way to " << row.majorRoad);
+        const TrafficMap map(row.json);
+        Random random(5);
+        TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+        const int minorLane = map.Arriving(row.minorRoad, row.node).back();
+        const int majorLane = map.Arriving(row.majorRoad, row.node).back();
+        const float minorEnd = map.lanes.lanes()[static_cast<std::size_t>(minorLane)].length();
+        const float majorEnd = map.lanes.lanes()[static_cast<std::size_t>(majorLane)].length();
+        // The minor car waits at its line; the major one comes along a few seconds off.
+        const int minorTurn = map.ConnectorOnto(minorLane, row.minorTo);
+        const int majorTurn = map.ConnectorOnto(majorLane, row.majorTo);
+        ASSERT_GE(minorTurn, 0);
+        ASSERT_GE(majorTurn, 0);
+        ASSERT_TRUE(map.lanes.Conflict(minorTurn, majorTurn));
+        const int minor = flow.Add({}, minorLane, minorEnd - 1.5f, 0.0f);
+        const int major = flow.Add({}, majorLane, std::max(5.0f, majorEnd - 25.0f), 8.0f);
+        flow.SetPlan(minor, {minorTurn, map.lanes.Next(minorTurn).front()});
+        flow.SetPlan(major, {majorTurn, map.lanes.Next(majorTurn).front()});
+        int minorIn = -1, majorOut = -1;
+        for (int i = 0; i < 60 * 30; ++i) {
+            flow.Step(kDt, Always(SignalAspect::Green), {});
+            if (minorIn < 0 && flow.car(minor).lane == minorTurn) minorIn = i;
+            if (majorOut < 0 && flow.car(major).lane != majorLane && flow.car(major).lane != majorTurn) majorOut = i;
+            if (minorIn < 0 && i == 30) {
+                EXPECT_EQ(flow.car(minor).hold, HoldReason::GiveWay);
+            }
+        }
+        ASSERT_GE(majorOut, 0) << "the car with the right of way went through";
+        ASSERT_GE(minorIn, 0) << "the one giving way went after it";
+        EXPECT_GT(minorIn, majorOut - 60) << "not before the other was nearly clear of the junction";
+    }
+}
+
+// Two cars' bodies (slightly slimmed: the poses are chords of curved lanes)
+// overlap on the ground.
+bool Overlap(const TrafficFlow& flow, int a, int b) {
+    const auto pa = flow.PoseOf(a), pb = flow.PoseOf(b);
+    const Vec3 ca = pa.centre(), cb = pb.centre();
+    const Vec3 ha = pa.heading(), hb = pb.heading();
+    const float la = 0.5f * flow.car(a).spec.length - 0.1f, wa = 0.45f * flow.car(a).spec.width;
+    const float lb = 0.5f * flow.car(b).spec.length - 0.1f, wb = 0.45f * flow.car(b).spec.width;
+    const Vec3 axes[] = {ha, {ha.z, 0.0f, -ha.x}, hb, {hb.z, 0.0f, -hb.x}};
+    const Vec3 d = cb - ca;
+    for (const Vec3& axis : axes) {
+        const float ra = la * std::abs(glm::dot(ha, axis)) + wa * std::abs(ha.z * axis.x - ha.x * axis.z);
+        const float rb = lb * std::abs(glm::dot(hb, axis)) + wb * std::abs(hb.z * axis.x - hb.x * axis.z);
+        if (std::abs(glm::dot(d, axis)) > ra + rb) return false;
+    }
+    return true;
+}
+
+// The shipped city at the high density, lights cycling, for ten minutes of
+// game time: no two cars ever overlap, and the traffic keeps moving.
+TEST(TrafficFlow, TenMinutesInTheCityWithoutTwoCarsTouching) {
+    std::ifstream in(std::string(BUSLINE_ASSETS_DIR) + "/maps/City.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const TrafficMap map(text.str().c_str());
+    Random random(1);
+    TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+    std::vector<SignalCycle> cycles;
+    std::vector<int> cycleOf(map.rules.approaches().size()), turnOf(map.rules.approaches().size());
+    for (int node : map.rules.signalledNodes()) {
+        const auto approaches = map.rules.ApproachesAt(node);
+        for (std::size_t i = 0; i < approaches.size(); ++i) {
+            cycleOf[static_cast<std::size_t>(approaches[i])] = static_cast<int>(cycles.size());
+            turnOf[static_cast<std::size_t>(approaches[i])] = static_cast<int>(i);
+        }
+        cycles.emplace_back(SignalTiming{}, static_cast<int>(approaches.size()), -7.0f * static_cast<float>(cycles.size()));
+    }
+    double now = 0.0;
+    auto signals = [&](int lane) {
+        const int a = map.rules.ApproachOf(lane);
+        if (a < 0) return SignalAspect::Green;
+        return cycles[static_cast<std::size_t>(cycleOf[static_cast<std::size_t>(a)])].Aspect(turnOf[static_cast<std::size_t>(a)], now);
+    };
+    const TrafficCarSpec kinds[] = {{4.4f, 1.8f, 1.6f, 1.0f}, {5.4f, 2.0f, 1.3f, 0.95f}, {11.5f, 2.5f, 1.0f, 0.9f}};
+    std::vector<int> roadLanes;
+    for (std::size_t l = 0; l < map.lanes.lanes().size(); ++l)
+        if (!map.lanes.lanes()[l].connector()) roadLanes.push_back(static_cast<int>(l));
+    for (int tries = 0; flow.count() < 40 && tries < 5000; ++tries) {
+        const int lane = roadLanes[static_cast<std::size_t>(random.Range(0, static_cast<int>(roadLanes.size())))];
+        const TrafficCarSpec& spec = kinds[tries % 3];
+        const float len = map.lanes.lanes()[static_cast<std::size_t>(lane)].length();
+        const float along = random.Range(spec.length + 12.0f, std::max(spec.length + 12.0f, len - 12.0f));
+        if (flow.IsFree(lane, along, spec.length, 15.0f)) flow.Add(spec, lane, along, 5.0f);
+    }
+    ASSERT_EQ(flow.count(), 40u);
+    std::vector<float> travelled(flow.slots(), 0.0f);
+    int overlaps = 0;
+    for (int step = 0; step < 60 * 600; ++step) {
+        now = step * static_cast<double>(kDt);
+        flow.Step(kDt, signals, {});
+        for (int a = 0; a < static_cast<int>(flow.slots()); ++a) {
+            travelled[static_cast<std::size_t>(a)] += flow.car(a).speed * kDt;
+            for (int b = a + 1; b < static_cast<int>(flow.slots()); ++b)
+                if (Overlap(flow, a, b) && overlaps++ < 5) ADD_FAILURE() << "cars " << a << " and " << b << " overlap at step " << step;
+        }
+    }
+    EXPECT_EQ(overlaps, 0);
+    // Everyone got somewhere: no junction locked up for good.
+    for (std::size_t a = 0; a < travelled.size(); ++a) EXPECT_GT(travelled[a], 2000.0f) << "car " << a;
+}
+
+}  // namespace
+}  // namespace busline::test

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GameTypes.h"
+#include "autopilot/TrafficCaution.h"
+#include "bodies/Colliders.h"
+#include "bodies/Rigidbody.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "gameplay/GameplayController.h"
+#include "gameplay/TrafficLights.h"
+#include "gameplay/TrafficSystem.h"
+#include "roads/JunctionRules.h"
+#include "roads/RoadNetwork.h"
+
+namespace busline::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The shipped gameplay scene, loaded once for the suite.
+class TrafficScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+        RegisterGameTypes(engine_->types());
+        ASSERT_TRUE(engine_->scenes().LoadSceneNow("Gameplay"));
+        engine_->Tick(kFrame);
+    }
+    static void TearDownTestSuite() { engine_.reset(); }
+    static World& world() { return engine_->world(); }
+    static inline std::unique_ptr<Engine> engine_;
+};
+
+// (First, while the cars are still far off.) The autopilot's foot: off the throttle and braking for a red ahead or a
+// car ahead, its pedals untouched on a green with the way clear.
+TEST_F(TrafficScene, TheAutopilotHoldsBackForRedLightsAndCars) {
+    auto* lights = world().FindObjectOfType<TrafficLights>();
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    ASSERT_TRUE(lights && lights->ready() && traffic && traffic->ready());
+    const SignalApproach& approach = lights->rules()->approaches().front();
+    double red = -1.0, green = -1.0;
+    for (double t = 0.0; t < 200.0 && (red < 0.0 || green < 0.0); t += 0.5) {
+        if (red < 0.0 && lights->AspectOf(0, t) == SignalAspect::Red) red = t;
+        if (green < 0.0 && lights->AspectOf(0, t) == SignalAspect::Green) green = t;
+    }
+    ASSERT_GE(red, 0.0);
+    ASSERT_GE(green, 0.0);
+    GameObject& probe = world().Create("Probe bus");
+    // On the approach's kerb lane, where it meets the line.
+    const Vec3 lineMiddle = lights->rules()->approaches().front().lanes.empty()
+                                ? approach.stopRight
+                                : world().FindObjectOfType<RoadNetwork>()->lanes()->lanes()[static_cast<std::size_t>(approach.lanes.back())].points.back();
+    const Quat facing = glm::angleAxis(std::atan2(approach.travel.x, approach.travel.z), kUp);
+    VehicleControls flatOut;
+    flatOut.throttle = 1.0f;
+    struct Row {
+        float toLine;  // metres from the bus's front to the line
+        float kmh;
+        bool redLight;
+        bool holdsBack;
+    };
+    const Row rows[] = {{30.0f, 40.0f, true, true}, {8.0f, 20.0f, true, true}, {1.0f, 0.0f, true, true},
+                        {30.0f, 40.0f, false, false}, {80.0f, 40.0f, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.toLine << " m at " << row.kmh << (row.redLight ? " on red" : " on green"));
+        probe.transform().SetPositionAndRotation(lineMiddle - approach.travel * (row.toLine + 6.0f), facing);
+        TrafficCaution caution;
+        caution.Find(world());
+        const VehicleControls c = caution.Apply(flatOut, probe.transform(), row.kmh, row.redLight ? red : green);
+        EXPECT_EQ(c.throttle == 0.0f, row.holdsBack);
+        if (row.kmh == 0.0f && row.holdsBack) {
+            EXPECT_EQ(caution.waiting(), TrafficCaution::Wait::RedLight);
+            EXPECT_EQ(caution.redLightWaits(), 1);
+        }
+    }
+    // Behind a car: close up it stops, well back it drives on.
+    int id = 0;
+    while (!traffic->flow()->alive(id) || traffic->flow()->lanes().lanes()[static_cast<std::size_t>(traffic->flow()->car(id).lane)].connector()) ++id;
+    const TrafficFlow::Pose pose = traffic->flow()->PoseOf(id);
+    const Quat along = glm::angleAxis(std::atan2(pose.heading().x, pose.heading().z), kUp);
+    struct Behind {
+        float metres, kmh;
+        bool holds;
+    };
+    for (const Behind& row : {Behind{6.0f, 60.0f, true}, Behind{40.0f, 30.0f, false}}) {
+        probe.transform().SetPositionAndRotation(pose.rear - pose.heading() * (row.metres + 6.0f), along);
+        TrafficCaution caution;
+        caution.Find(world());
+        const VehicleControls c = caution.Apply(flatOut, probe.transform(), row.kmh, green);
+        EXPECT_EQ(c.throttle == 0.0f && c.brake > 0.0f, row.holds) << row.metres << " m behind at " << row.kmh;
+    }
+    world().DestroyImmediate(probe);
+}
+
+TEST_F(TrafficScene, CarsFillTheStreetsAwayFromTheBusWithBodiesTheBusCanHit) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    ASSERT_TRUE(traffic && traffic->ready());
+    const TrafficFlow& flow = *traffic->flow();
+    EXPECT_GT(traffic->target(), 0);
+    EXPECT_EQ(static_cast<int>(flow.count()), traffic->target());
+    const auto* hub = world().FindObjectOfType<GameplayController>();
+    ASSERT_TRUE(hub && hub->currentVehicle);
+    const Vec3 bus = hub->currentVehicle->transform().position();
+    for (int id = 0; id < static_cast<int>(flow.slots()); ++id) {
+        if (!flow.alive(id)) continue;
+        GameObject* car = traffic->ObjectOf(id);
+        ASSERT_TRUE(car);
+        EXPECT_GE(glm::distance(car->transform().position(), bus), traffic->spawnClearance) << car->name();
+        auto* body = car->GetComponent<Rigidbody>();
+        ASSERT_TRUE(body && car->GetComponent<BoxCollider>());
+        EXPECT_TRUE(body->isKinematic());
+        EXPECT_NE(body->physicsId(), BodyId::Invalid) << "in the physics world";
+    }
+    // A minute on: they drove, none came to rest in a stop or a bay.
+    std::vector<Vec3> start;
+    for (int id = 0; id < static_cast<int>(flow.slots()); ++id) start.push_back(flow.alive(id) ? flow.PoseOf(id).front : Vec3(0.0f));
+    for (int i = 0; i < 60 * 60; ++i) {
+        engine_->Tick(kFrame);
+        for (int id = 0; id < static_cast<int>(flow.slots()); ++id) {
+            if (!flow.alive(id) || flow.car(id).speed > 0.05f) continue;
+            const auto& car = flow.car(id);
+            EXPECT_FALSE(flow.InKeptClear(car.lane, car.along - car.spec.length, car.along)) << "car " << id << " at step " << i;
+        }
+    }
+    int moved = 0;
+    for (int id = 0; id < static_cast<int>(std::min(start.size(), flow.slots())); ++id)
+        moved += flow.alive(id) && glm::distance(flow.PoseOf(id).front, start[static_cast<std::size_t>(id)]) > 100.0f;
+    EXPECT_GT(moved, static_cast<int>(flow.count()) / 2);
+}
+
+}  // namespace
+}  // namespace busline::test
