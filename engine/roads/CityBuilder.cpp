@@ -62,6 +62,7 @@ GameObject& CityBuilder::Make(std::string name, Transform* parent, const std::st
     auto object = std::make_unique<GameObject>(std::move(name));
     if (parent) object->transform().SetParent(parent, false);
     object->setTag(tag);
+    object->setLayer(kCityLayer);
     GameObject& ref = *object;
     objects_.push_back(std::move(object));
     return ref;

@@ -30,6 +30,9 @@ class TiledMesh;
 class CityBuilder {
 public:
     static constexpr float kTileSize = 100.0f;
+    // The physics layer of everything built here: what drives the lanes on
+    // rails (the traffic) can be kept from touching it.
+    static constexpr int kCityLayer = 9;
     static constexpr float kGroundCell = 8.0f;
     static constexpr float kKerbThickness = 0.3f;
     static constexpr float kKerbHeight = 0.25f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bodies/Colliders.h"
+#include "bodies/PhysicsSystem.h"
 #include "bodies/Rigidbody.h"
 #include "content/TrafficMeshes.h"
 #include "core/Engine.h"
@@ -15,6 +16,7 @@
 #include "gameplay/TrafficLights.h"
 #include "render/MeshRenderer.h"
 #include "render/QualitySettings.h"
+#include "roads/CityBuilder.h"
 #include "roads/RoadNetwork.h"
 #include "sky/Sky.h"
 #include "vehicle/CarController.h"
@@ -61,6 +63,9 @@ void TrafficSystem::Start() {
         roadLength_ += lanes[l].length();
     }
     BuildKeepClear();
+    PhysicsWorld& physics = PhysicsSystem::Of(world().engine()).world();
+    physics.SetLayersCollide(kTrafficLayer, CityBuilder::kCityLayer, false);
+    physics.SetLayersCollide(kTrafficLayer, kTrafficLayer, false);
     target_ = TargetCount();
     Populate(target_ * 40);
     world().engine().log().Info("traffic: " + std::to_string(flow_->count()) + " vehicles on " + std::to_string(roadLanes_.size()) +
@@ -165,6 +170,7 @@ bool TrafficSystem::TrySpawn() {
 
 GameObject& TrafficSystem::MakeObject(const TrafficKind& kind, int id) {
     auto root = std::make_unique<GameObject>("Traffic " + kind.name + " " + std::to_string(id));
+    root->setLayer(kTrafficLayer);
     root->transform().SetParent(&transform(), false);
     auto& body = root->AddComponent<Rigidbody>();
     body.mass = kCarMass;

@@ -58,6 +58,10 @@ struct TrafficHour {
 // and keep their gap behind the player's bus as behind one of their own.
 class TrafficSystem : public Component {
 public:
+    // The cars' physics layer: it touches the bus and the avatar, not the
+    // city's roads, kerbs and triggers, nor the other cars (all moved on rails).
+    static constexpr int kTrafficLayer = 10;
+
     Ref<GameplayController> gpController;
     std::vector<TrafficKind> kinds;
     std::vector<Color> paints;

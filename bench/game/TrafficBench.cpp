@@ -1,0 +1,68 @@
+// What the traffic costs a tick of the gameplay scene: the same scene with
+// the autopilot driving, without traffic and with the High density (40
+// vehicles), measured one after the other in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "GameTypes.h"
+#include "autopilot/Autopilot.h"
+#include "core/Engine.h"
+#include "core/World.h"
+#include "gameplay/TrafficSystem.h"
+
+namespace busline {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUpTicks = 600;
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Seconds per tick over `ticks` ticks of the gameplay scene with `cars` vehicles (0: traffic off).
+double TickSeconds(int cars, int ticks, int& carsDriven) {
+    Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .seed = 7, .echoLog = false}};
+    RegisterGameTypes(engine.types());
+    if (!engine.scenes().LoadSceneNow("Gameplay")) return -1.0;
+    auto* traffic = engine.world().FindObjectOfType<TrafficSystem>();
+    if (!traffic) return -1.0;
+    if (cars == 0) {
+        traffic->setEnabled(false);
+    } else {
+        traffic->carsByLevel = {cars};
+        traffic->hours.clear();
+        traffic->qualityShares.clear();
+    }
+    GameObject& driver = engine.world().Create("Autopilot");
+    engine.world().DontDestroyOnLoad(driver);
+    driver.AddComponent<Autopilot>().levels = 1 << 30;
+    for (int i = 0; i < kWarmUpTicks; ++i) engine.Tick(kFrame);
+    carsDriven = traffic->flow() ? static_cast<int>(traffic->flow()->count()) : 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < ticks; ++i) engine.Tick(kFrame);
+    return Seconds(std::chrono::steady_clock::now() - t0) / ticks;
+}
+
+void BM_TrafficShareOfATick(benchmark::State& state) {
+    const int ticks = static_cast<int>(state.range(0));
+    double without = 0.0, with = 0.0;
+    int cars = 0, none = 0;
+    for (auto _ : state) {
+        without = TickSeconds(0, ticks, none);
+        with = TickSeconds(40, ticks, cars);
+        if (without < 0.0 || with < 0.0) return state.SkipWithError("Gameplay failed to load");
+    }
+    const double added = with - without;
+    const double share = without > 0.0 ? added / without : 0.0;
+    state.counters["tick_without_us"] = without * 1e6;
+    state.counters["tick_with_us"] = with * 1e6;
+    state.counters["cars"] = cars;
+    state.counters["added_share"] = share;
+    std::printf("traffic: %d vehicles add %.1f us to a %.1f us tick without them (%.0f%% of it; the goal is under 50%%)\n", cars,
+                added * 1e6, without * 1e6, share * 100.0);
+}
+BENCHMARK(BM_TrafficShareOfATick)->ArgName("ticks")->Arg(1800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace busline
