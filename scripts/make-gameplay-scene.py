@@ -480,6 +480,56 @@ def way_points(prefix, p, h, lane, spot_out):
     return objects, [f"{prefix}WayIn{k}" for k in range(len(way_in))], [f"{prefix}WayOut{k}" for k in range(len(way_out))]
 
 
+def box_part(name, where, size, color, rotation=None):
+    part = {"name": name, "position": where, "scale": size,
+            "components": [{"type": "MeshRenderer", "mesh": "box"}, {"type": "RendererTint", "color": color}]}
+    if rotation is not None:
+        part["rotation"] = rotation
+    return part
+
+
+# The approach: the last stretch of the way in, up to the bus's tail in the bay.
+APPROACH = (DRIVEWAY[0], -10.0)
+BARRIER_AT = -9.0  # the arm, just behind the tail of a bus in the bay
+
+
+def approach_trigger(prefix, p, h, half, width, components):
+    """A volume over the approach, clear of the road, the kerbs and the forecourt, so only a bus turning in meets it."""
+    length = APPROACH[1] - APPROACH[0]
+    return {"id": f"{prefix}Approach", "name": "Approach", "position": at(p, h, half + width / 2.0, 0.5 * sum(APPROACH), 1.9),
+            "rotation": [0, yaw(h), 0], "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width - 0.4, 3.0, length]}] + components}
+
+
+def barrier(prefix, p, h, half, width):
+    """An arm across the forecourt, hinged on a post at the back; its animator lifts it about the post."""
+    # Turned to face the road, so the arm runs along +X from the hinge and "Open" swings it up.
+    reach = width - 0.6
+    stripes = [box_part(f"Stripe {k}", [0.55 + 0.9 * k, 0, 0], [0.45, 0.13, 0.13], "#FFFFFF") for k in range(int(reach / 0.9))]
+    return {"id": f"{prefix}Barrier", "name": "Barrier", "position": at(p, h, half + width - 0.3, BARRIER_AT), "rotation": [0, yaw(h) + 180, 0],
+            "components": [{"type": "Animator", "runtimeAnimatorController": "Barrier"}],
+            "children": [box_part("Post", [0, 0.55, 0], [0.35, 1.1, 0.35], "#D0D3D4"),
+                         {"name": "Arm", "position": [0, 1.0, 0],
+                          "children": [box_part("Bar", [reach / 2.0, 0, 0], [reach, 0.12, 0.12], "#C0392B")] + stripes}]}
+
+
+def shutter(prefix, centre, facing):
+    """The garage's roller door: slats that roll up into the header once its animator is enabled."""
+    yaw_f = yaw(facing)
+    centre = (centre[0], centre[2])
+    slats = [box_part(f"Slat {k + 1}", [0, 0.25 + 0.5 * k, 0], [6.9, 0.47, 0.08], "#8E9AA6" if k % 2 == 0 else "#85919C") for k in range(10)]
+    return {"id": f"{prefix}Shutter", "name": "Garage shutter", "position": at(centre, facing, 0, 3.85), "rotation": [0, yaw_f, 0],
+            "components": [{"type": "Animator", "runtimeAnimatorController": "Shutter", "enabled": False}], "children": slats}
+
+
+def cones(prefix, p, h, half, width):
+    """A row of cones closing the pull-in while nobody uses it; taken away as a bus turns in."""
+    row = [{"name": f"Cone {k + 1}", "position": [0.6 + 1.0 * k - width / 2.0, 0.35, 0], "scale": [0.35, 0.7, 0.35],
+            "components": [{"type": "MeshRenderer", "mesh": "sphere"}, {"type": "RendererTint", "color": "#E67E22"}]}
+           for k in range(int(width - 0.8))]
+    return {"id": f"{prefix}Cones", "name": "Cones", "position": at(p, h, half + width / 2.0, BARRIER_AT), "rotation": [0, yaw(h), 0],
+            "children": row}
+
+
 def person(obj_id, template, name, where, facing):
     return {"id": obj_id, "template": template, "name": name, "position": where, "rotation": [0, facing, 0]}
 
@@ -493,13 +543,14 @@ def wash_machine(prefix, spot, heading):
     yaw_h = yaw(heading)
     brush = lambda obj_id, name, right, y, rot, axis: {
         "id": obj_id, "name": name, "position": at(spot, heading, right, 0, y), "rotation": [0, yaw_h, 0] if rot is None else rot,
+        "scale": [1.1, 3.6, 1.1],
         "components": [{"type": "MeshRenderer", "mesh": "wash_brush", "castShadows": False}, dict({"type": "TyreSpin", "speed": 240}, **axis)]}
     jets = [{"name": f"Spray {k}", "position": at(spot, heading, -1.2 + 0.8 * (k % 4), -4.5 + 3.0 * (k // 4), 3.6), "scale": [0.12, 0.5, 0.12],
              "components": [{"type": "MeshRenderer", "mesh": "sphere", "castShadows": False}, {"type": "RendererTint", "color": "#D6EAF8"}]}
             for k in range(16)]
     return {"id": f"{prefix}Machine", "name": "Wash machine", "children": jets + [
-        brush(f"{prefix}BrushL", "Brush Left", -1.9, 0.0, None, {"y": 1}),
-        brush(f"{prefix}BrushR", "Brush Right", 1.9, 0.0, None, {"y": 1}),
+        brush(f"{prefix}BrushL", "Brush Left", -1.9, 2.0, None, {"y": 1}),
+        brush(f"{prefix}BrushR", "Brush Right", 1.9, 2.0, None, {"y": 1}),
     ]}
 
 
@@ -510,19 +561,23 @@ def bays(m):
         sign = 1.0 if side == "right" else -1.0
         offset = sign * (half + m["pavementWidth"] + BAY_SETBACK + depth / 2.0)
         towards_road = (-sign * f[1], sign * f[0])  # minus the right vector on the right side
-        objects.append({"template": template, "name": f"{template} on {road}", "position": at(p, f, offset),
+        building = at(p, f, offset)
+        objects.append({"template": template, "name": f"{template} on {road}", "position": building,
                         "rotation": [0, round(yaw(towards_road), 3), 0]})
-        objects += bay_service(m, n, template, road, along, side, depth)
+        objects += bay_service(m, n, template, road, along, side, (building, towards_road))
     return objects
 
 
-def bay_service(m, n, template, road, along, side, depth):
+def bay_service(m, n, template, road, along, side, placed):
+    """The bay's working parts; `placed`: where its building stands and the way it faces."""
     svc = SERVICES[template]
+    building, facing = placed
     prefix = f"{svc['id']}{n}"
     p, h, half, lane = bay_frame(m, road, along, side)
     width = m["pavementWidth"] + BAY_SETBACK
     spot_out = half + SPOT_OUT
     spot = at(p, h, spot_out)
+    ground = (spot[0], spot[2])  # the spot as a point on the map, for placing round it
     heading = yaw(h)
     walk = half + width - 0.6  # in front of the building, on the bus's right
     beside = spot_out + 1.9  # a step from the bus's right side
@@ -555,10 +610,23 @@ def bay_service(m, n, template, road, along, side, depth):
     elif template == "WashBay":
         component.update({"WashParticles": f"{prefix}Machine", "Brush": [f"{prefix}BrushL", f"{prefix}BrushR"],
                           "LeftBrush": f"{prefix}BrushL", "RightBrush": f"{prefix}BrushR"})
-        extra.append(wash_machine(prefix, spot, h))
+        extra.append(wash_machine(prefix, ground, h))
+    # The way in opens for the bus: an arm at the fuel station and the garage
+    # (and the garage's door), cones taken away at the wash and the rest area.
+    gate = []
+    if template in ("FuelStation", "Garage"):
+        extra.append(barrier(prefix, p, h, half, width))
+        gate.append({"type": "BarrierController", "Barrier": f"{prefix}Barrier"})
+    else:
+        extra.append(cones(prefix, p, h, half, width))
+        gate.append({"type": "HideObjectOnTrigger", "ObjectToHide": f"{prefix}Cones"})
+    if template == "Garage":
+        extra.append(shutter(prefix, building, facing))
+        gate.append({"type": "GarageController", "Shutter": f"{prefix}Shutter"})
+    extra.append(approach_trigger(prefix, p, h, half, width, gate))
     marker = {"id": f"{prefix}Marker", "name": f"{svc['label']} marker {n}", "position": spot,
               "components": [{"type": "MinimapMarker", "icon": svc["icon"], "color": svc["color"], "clampToBorder": True}]}
-    return [bay, forecourt(prefix, p, h, half, width, svc["color"]), markings(f"{prefix}Markings", spot, h, svc["color"]), marker] + poses + ways + extra
+    return [bay, forecourt(prefix, p, h, half, width, svc["color"]), markings(f"{prefix}Markings", ground, h, svc["color"]), marker] + poses + ways + extra
 
 
 def focus(cancel_op=None, layer=1):

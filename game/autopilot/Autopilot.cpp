@@ -110,6 +110,9 @@ bool Autopilot::PressDialogs() {
     if (!hub_) return false;
     if (hub_->ObjectiveController && hub_->ObjectiveController->activeInHierarchy()) return Tap(hub_->ObjectiveController.get());
     if (hub_->AlertDialog && hub_->AlertDialog->activeInHierarchy()) return Tap(hub_->AlertDialog.get());
+    // A warning read is a warning acknowledged: its OK clears the view.
+    for (const auto& warning : {hub_->FuelWarningObj, hub_->MaintenanceWarningObj, hub_->RestWarningObj})
+        if (warning && warning->activeInHierarchy()) return Tap(warning.get());
     // The trip's result: on to the next level (its first button).
     if (auto* screens = GameplayScreensHandler::Instance(); screens && screens->GCScreen && screens->GCScreen->activeInHierarchy())
         return Tap(screens->GCScreen.get());

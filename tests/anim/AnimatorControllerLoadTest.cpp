@@ -125,6 +125,7 @@ TEST(AnimatorControllerAsset, ShippedControllersLoadWithTheirParameters) {
         {"FuelAttendant", {{"Speed", ParameterType::Float}, {"Fill", ParameterType::Trigger}}},
         {"Mechanic", {{"Speed", ParameterType::Float}, {"Repair", ParameterType::Trigger}}},
         {"Barrier", {{"Open", ParameterType::Bool}, {"Close", ParameterType::Bool}}},
+        {"Shutter", {}},  // rolls up as soon as it is enabled
     };
     AssetDatabase db(ShippedAssets());
     for (const auto& e : shipped) {

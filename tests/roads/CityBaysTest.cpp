@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "GameTypes.h"
+#include "anim/Animator.h"
 #include "bodies/Colliders.h"
 #include "bodies/Physics.h"
 #include "core/Engine.h"
 #include "roads/RoadNetwork.h"
 #include "roads/RoadProximity.h"
+#include "services/BarrierController.h"
+#include "services/GarageController.h"
+#include "services/HideObjectOnTrigger.h"
 #include "services/ServiceBay.h"
+#include "services/VehicleWashService.h"
 
 namespace busline::test {
 namespace {
@@ -59,6 +66,27 @@ TEST_F(CityBays, EachKindOfBayIsInTheCityWithItsWayInAndOut) {
     }
 }
 
+// Every part of `object` (the pieces that are drawn: its leaves) stands
+// within `reach` metres of `centre`, on the ground plan.
+void ExpectAllNear(const Transform& object, const Vec3& centre, float reach) {
+    for (const Transform* child : object.children()) ExpectAllNear(*child, centre, reach);
+    if (!object.children().empty()) return;
+    const Vec3 d = object.position() - centre;
+    EXPECT_LT(glm::length(Vec2(d.x, d.z)), reach) << object.gameObject().name();
+}
+
+TEST_F(CityBays, TheMarkingsAndTheWashStandRoundTheBusInTheBay) {
+    for (ServiceBay* bay : Bays()) {
+        SCOPED_TRACE(bay->gameObject().name());
+        ASSERT_TRUE(bay->parkingComponents);
+        ExpectAllNear(bay->parkingComponents->transform(), bay->transform().position(), 8.0f);
+        if (auto* wash = dynamic_cast<VehicleWashService*>(bay)) {
+            ASSERT_TRUE(wash->WashParticles);
+            ExpectAllNear(wash->WashParticles->transform(), bay->transform().position(), 8.0f);
+        }
+    }
+}
+
 TEST_F(CityBays, ABusPassingInTheKerbLaneNeverTouchesABay) {
     const RoadProximity proximity(*Roads().layout());
     for (ServiceBay* bay : Bays()) {
@@ -91,6 +119,73 @@ TEST_F(CityBays, ThePullInIsPavedLevelWithTheRoadWithNoKerbInTheWay) {
         const auto kerb = Physics::Raycast(from, bay->transform().right(), 4.0f);
         EXPECT_FALSE(kerb) << kerb->collider->gameObject().name();
     }
+}
+
+bool Inside(const BoxCollider& box, const Vec3& point) {
+    const Vec3 local = box.transform().InverseTransformPoint(point) - box.center;
+    const Vec3 half = 0.5f * box.size;
+    return std::abs(local.x) <= half.x && std::abs(local.z) <= half.z;
+}
+
+// The gate that opens for a bus turning in to `bay`: the component, on the
+// approach volume whose trigger covers some of the bay's way in.
+template <class Gate>
+Gate* GateOf(World& world, const ServiceBay& bay) {
+    for (Gate* gate : world.FindObjectsOfType<Gate>()) {
+        const auto* box = gate->gameObject().template GetComponent<BoxCollider>();
+        if (box && Inside(*box, bay.WayIn.back()->position())) return gate;
+    }
+    return nullptr;
+}
+
+TEST_F(CityBays, TheWayInOpensForTheBusAndClosesBehindItClearOfTheLane) {
+    const RoadProximity proximity(*Roads().layout());
+    for (ServiceBay* bay : Bays()) {
+        const std::string& name = bay->gameObject().name();
+        SCOPED_TRACE(name);
+        auto* barrier = GateOf<BarrierController>(engine_->world(), *bay);
+        auto* cones = GateOf<HideObjectOnTrigger>(engine_->world(), *bay);
+        const bool armed = name.rfind("Fuel station", 0) == 0 || name.rfind("Garage", 0) == 0;
+        ASSERT_EQ(barrier != nullptr, armed);
+        ASSERT_EQ(cones != nullptr, !armed);
+        Component& gate = armed ? static_cast<Component&>(*barrier) : static_cast<Component&>(*cones);
+        if (armed) {
+            ASSERT_TRUE(barrier->Barrier && barrier->Barrier->GetComponent<Animator>());
+        } else {
+            ASSERT_TRUE(cones->ObjectToHide && cones->ObjectToHide->activeSelf());
+        }
+        EXPECT_EQ(GateOf<GarageController>(engine_->world(), *bay) != nullptr, name.rfind("Garage", 0) == 0);
+        const auto& box = *gate.gameObject().GetComponent<BoxCollider>();
+        ASSERT_TRUE(box.isTrigger);
+        // Met on the way in, left by a bus parked in the bay: the arm drops behind it.
+        int covered = 0;
+        for (const auto& point : bay->WayIn) covered += Inside(box, point->position()) ? 1 : 0;
+        EXPECT_GE(covered, 3);
+        EXPECT_FALSE(Inside(box, bay->transform().position() - bay->transform().forward() * 6.5f)) << "the tail of a parked bus";
+        // A bus going by in the kerb lane never opens it.
+        const Vec3 inner = box.transform().position() - box.transform().right() * (0.5f * box.size.x);
+        EXPECT_GT(proximity.Clearance(inner), 0.1f);
+        // Above the paving and the kerbs, so only what drives in counts.
+        EXPECT_GT(box.transform().position().y - 0.5f * box.size.y, 0.3f);
+    }
+}
+
+TEST_F(CityBays, TheGarageDoorRollsUpIntoItsHeaderWhenTheBusArrives) {
+    auto garages = engine_->world().FindObjectsOfType<GarageController>();
+    ASSERT_EQ(garages.size(), 1u);
+    Animator& shutter = *garages.front()->Shutter;
+    ASSERT_FALSE(shutter.enabled()) << "shut until a bus comes";
+    Transform* bottom = shutter.transform().Find("Slat 1");
+    Transform* top = shutter.transform().Find("Slat 10");
+    ASSERT_TRUE(bottom && top);
+    const float shutAt = bottom->localPosition().y;
+    GameObject& bus = engine_->world().Create("Bus");
+    bus.setTag("Player");
+    garages.front()->OnTriggerEnter(bus.AddComponent<BoxCollider>());
+    for (int i = 0; i < 5 * 60; ++i) engine_->Tick(kFrame);
+    // Every slat is up in the header, out of the doorway.
+    EXPECT_NEAR(bottom->localPosition().y, shutAt + 5.25f, 0.01f);
+    EXPECT_NEAR(top->localPosition().y, bottom->localPosition().y, 0.01f);
 }
 
 }  // namespace
