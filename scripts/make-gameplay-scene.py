@@ -806,6 +806,7 @@ TRAFFIC_PAINTS = ["#C0392B", "#2E86C1", "#F4F6F7", "#1C2833", "#7F8C8D", "#239B5
 TRAFFIC_CARS_BY_LEVEL = [30, 32, 34, 36, 38, 40, 40, 40, 40, 40]
 TRAFFIC_HOURS = [(0, 0.3), (6, 0.6), (7, 1.0), (10, 0.8), (16, 1.0), (19, 0.7), (22, 0.4)]
 TRAFFIC_QUALITY = [0.4, 0.7, 1.0]
+RED_LIGHT_XP = 20  # what running a red light costs the trip
 
 
 def traffic():
@@ -814,7 +815,8 @@ def traffic():
     return {"id": "traffic", "name": "Traffic",
             "components": [{"type": "TrafficSystem", "gpController": "hub", "kinds": TRAFFIC_KINDS, "paints": TRAFFIC_PAINTS,
                             "carsByLevel": TRAFFIC_CARS_BY_LEVEL, "hours": [{"from": h, "share": s} for h, s in TRAFFIC_HOURS],
-                            "qualityShares": TRAFFIC_QUALITY, "KeepClear": keep_clear}]}
+                            "qualityShares": TRAFFIC_QUALITY, "KeepClear": keep_clear},
+                           {"type": "RedLightWatch", "gpController": "hub", "info": "hub", "RedLightXp": RED_LIGHT_XP}]}
 
 
 def main():

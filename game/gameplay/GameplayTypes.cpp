@@ -7,6 +7,7 @@
 #include "gameplay/GameplayScreensHandler.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/MapController.h"
+#include "gameplay/RedLightWatch.h"
 #include "gameplay/RouteGuide.h"
 #include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
@@ -27,6 +28,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<MapController>("MapController");
     types.Add<TrafficLights>("TrafficLights");
     types.Add<TrafficSystem>("TrafficSystem");
+    types.Add<RedLightWatch>("RedLightWatch");
 }
 
 }  // namespace busline

@@ -10,10 +10,13 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/InfoDisplay.h"
+#include "gameplay/RedLightWatch.h"
 #include "gameplay/TrafficLights.h"
 #include "gameplay/TrafficSystem.h"
 #include "roads/JunctionRules.h"
 #include "roads/RoadNetwork.h"
+#include "vehicle/CarController.h"
 
 namespace busline::test {
 namespace {
@@ -129,6 +132,55 @@ TEST_F(TrafficScene, CarsFillTheStreetsAwayFromTheBusWithBodiesTheBusCanHit) {
     for (int id = 0; id < static_cast<int>(std::min(start.size(), flow.slots())); ++id)
         moved += flow.alive(id) && glm::distance(flow.PoseOf(id).front, start[static_cast<std::size_t>(id)]) > 100.0f;
     EXPECT_GT(moved, static_cast<int>(flow.count()) / 2);
+}
+
+// Driving the bus over a stop line: on red it costs the trip's XP, on green
+// nothing, and being put down past a line (a reset) never counts.
+TEST_F(TrafficScene, RunningARedLightCostsXp) {
+    auto* lights = world().FindObjectOfType<TrafficLights>();
+    auto* watch = world().FindObjectOfType<RedLightWatch>();
+    auto* hub = world().FindObjectOfType<GameplayController>();
+    auto* info = world().FindObjectOfType<InfoDisplay>();
+    ASSERT_TRUE(lights && watch && hub && info && hub->currentCar());
+    auto* body = hub->currentCar()->gameObject().GetComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    const auto& approaches = lights->rules()->approaches();
+    // Drives the bus's front from 4 m short of approach a's line to 4 m past it in 0.5 m steps.
+    auto driveOver = [&](std::size_t a, float step) {
+        const SignalApproach& approach = approaches[a];
+        const Vec3 line = 0.75f * approach.stopRight + 0.25f * approach.stopLeft;
+        const Quat facing = glm::angleAxis(std::atan2(approach.travel.x, approach.travel.z), kUp);
+        for (float d = -4.0f; d <= 4.0f; d += step) {
+            body->SetPose(line + approach.travel * (d - watch->busHalfLength) + Vec3(0.0f, 0.3f, 0.0f), facing);
+            engine_->Tick(kFrame);
+        }
+    };
+    auto aspectFor = [&](SignalAspect wanted) {
+        // An approach showing `wanted` now and for the next second.
+        const double now = engine_->clock().fixedTime();
+        for (std::size_t a = 0; a < approaches.size(); ++a)
+            if (lights->AspectOf(static_cast<int>(a), now) == wanted && lights->AspectOf(static_cast<int>(a), now + 1.0) == wanted) return a;
+        return approaches.size();
+    };
+    struct Row {
+        SignalAspect aspect;
+        float step;
+        int cost;
+    };
+    for (const Row& row : {Row{SignalAspect::Red, 0.5f, watch->RedLightXp}, Row{SignalAspect::Green, 0.5f, 0},
+                           Row{SignalAspect::Red, 8.0f, 0}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(row.aspect) << " in steps of " << row.step << " m");
+        std::size_t a = aspectFor(row.aspect);
+        for (int i = 0; i < 60 * 60 && a == approaches.size(); ++i) {
+            engine_->Tick(kFrame);
+            a = aspectFor(row.aspect);
+        }
+        ASSERT_LT(a, approaches.size());
+        const int xp = info->XpValue, run = watch->redLightsRun();
+        driveOver(a, row.step);
+        EXPECT_EQ(info->XpValue, xp - row.cost);
+        EXPECT_EQ(watch->redLightsRun(), run + (row.cost ? 1 : 0));
+    }
 }
 
 }  // namespace
