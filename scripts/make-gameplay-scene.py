@@ -663,9 +663,9 @@ def warning_panel(obj_id, name, message, text_color, color, ok_op, y):
     return {"id": obj_id, "name": name, "active": False,
             "components": [rect((0.5, 1), (0.5, 1), (0, y), (620, 150)), panel_image(color)],
             "children": [{"name": "Message", "components": [rect((0, 0.45), (1, 1), (0, 0), (0, 0)), text(message, 24, text_color)]},
-                         {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 38), (140, 50)), panel_image("#E67E22"),
-                                                       button("hub", ok_op), CLICK_SOUND],
-                          "children": [{"name": "Label", "components": [full, text("OK", 24)]}]}]}
+                         {"name": "Ok", "components": [rect((0.5, 0), (0.5, 0), (0, 38), (180, 50)), panel_image("#E67E22"),
+                                                       button("hub", ok_op), CLICK_SOUND, {"type": "KeyShortcut", "action": "DismissWarning"}],
+                          "children": [{"name": "Label", "components": [full, text("OK", 24)]}, key_cap()]}]}
 
 
 def service_bar(obj_id, name, sprite, gauge_id, colors):

@@ -27,7 +27,7 @@ constexpr std::string_view kAxes[] = {
 // The bindings' actions, and the mouse buttons.
 constexpr std::string_view kButtons[] = {
     "Left", "Right", "Up", "Down", "Brake", "Door", "Headlights", "IndicatorLeft", "IndicatorRight", "Engine", "Camera",
-    "Reset", "Pause", "Back", "Submit", "Jump", "SidestepLeft", "SidestepRight", "Screenshot", "Fullscreen", "Horn", "SkipTutorial",
+    "Reset", "Pause", "Back", "Submit", "Jump", "SidestepLeft", "SidestepRight", "Screenshot", "Fullscreen", "Horn", "SkipTutorial", "DismissWarning",
     "Mouse0",  // primary pointer button
     "Mouse1",  // secondary
 };

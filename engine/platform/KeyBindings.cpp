@@ -58,6 +58,9 @@ KeyBindings KeyBindings::Defaults() {
         // The first level's tutorial shows while walking and driving, so it
         // has a key of its own (every pad button already drives).
         {"SkipTutorial", {"T"}, {}},
+        // The fuel, wear and rest warnings show while driving: Enter closes
+        // them, but not Space, which brakes and would close one unread.
+        {"DismissWarning", {"Return", "Keypad Enter"}, {}},
     }};
 }
 

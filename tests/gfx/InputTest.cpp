@@ -29,7 +29,7 @@ TEST_F(InputTest, DefaultBindingsCoverTheDrivingKeys) {
         const char* key;
         std::vector<std::string> actions;
     };
-    const Case cases[] = {{"Space", {"Brake", "Submit", "Jump"}}, {"Return", {"Submit"}}, {"Z", {"SidestepLeft"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
+    const Case cases[] = {{"Space", {"Brake", "Submit", "Jump"}}, {"Return", {"Submit", "DismissWarning"}}, {"Z", {"SidestepLeft"}},       {"E", {"Door", "IndicatorRight"}}, {"H", {"Headlights"}}, {"Q", {"IndicatorLeft"}},
                           {"I", {"Engine"}},                 {"C", {"Camera"}},     {"R", {"Reset"}},
                           {"Escape", {"Back"}},       {"P", {"Pause"}},                 {"F", {"Screenshot"}},             {"w", {"Up"}},         {"Left", {"Left"}}};
     for (const Case& c : cases) EXPECT_EQ(b.ActionsForKey(c.key), c.actions) << c.key;

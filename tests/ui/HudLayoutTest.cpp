@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,8 @@
 #include "GameTypes.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "platform/KeyBindings.h"
+#include "ui/KeyShortcut.h"
 #include "ui/RectTransform.h"
 
 namespace busline::test {
@@ -110,6 +113,32 @@ TEST_F(HudLayoutTest, TouchTargetsStayAFingerWideOnTheSmallestWindow) {
     for (const auto& path : touched) {
         const Rect r = RectTransform::ScreenRectOf(Widget(path), screen);
         EXPECT_GE(std::min(r.width(), r.height()), 48.0f) << path;
+    }
+}
+
+// A player at the keyboard meets these while walking or driving, with no
+// menu focus to reach them: each answers a key of its own, and the warnings'
+// OK is not Space, which brakes and would close a warning unread.
+TEST_F(HudLayoutTest, ButtonsShownWhilePlayingAnswerABoundKey) {
+    const KeyBindings bindings = KeyBindings::Load(engine_->assets());
+    const std::string kScreens = "ScreensCanvas/";
+    const std::vector<std::string> buttons = {
+        kHud + "Vehicle_DoorButton",        kDriving + "Headlights button", kDriving + "Left indicator button",
+        kDriving + "Right indicator button", kDriving + "Camera button",    kDriving + "Reset button",
+        kHud + "Vehicle_Controls/Engine button", kScreens + "Pause button",  kScreens + "FuelWarning/Ok",
+        kScreens + "MaintenanceWarning/Ok", kScreens + "RestWarning/Ok",
+    };
+    for (const auto& path : buttons) {
+        SCOPED_TRACE(path);
+        const auto* shortcut = Widget(path).GetComponent<KeyShortcut>();
+        ASSERT_NE(shortcut, nullptr) << "no key presses it";
+        const auto binding = std::find_if(bindings.bindings.begin(), bindings.bindings.end(),
+                                          [&](const KeyBinding& b) { return b.action == shortcut->action; });
+        ASSERT_NE(binding, bindings.bindings.end()) << shortcut->action << " is not a bound action";
+        EXPECT_FALSE(binding->keys.empty()) << shortcut->action;
+        if (path.find("Warning/") != std::string::npos) {
+            EXPECT_EQ(std::count(binding->keys.begin(), binding->keys.end(), "Space"), 0) << shortcut->action;
+        }
     }
 }
 
