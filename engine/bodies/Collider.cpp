@@ -21,6 +21,10 @@ void Collider::OnDestroy() {
     if (system_) system_->RemoveCollider(*this);
 }
 
+void Collider::OnTransformMoved(Transform&) {
+    if (system_) system_->NoteMoved(*this);
+}
+
 void Collider::Describe(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center); }
 
 }  // namespace busline

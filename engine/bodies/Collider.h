@@ -14,7 +14,7 @@ class PhysicsSystem;
 // A shape in the physics world. It belongs to the nearest Rigidbody above it;
 // without one it sits on a body of its own that is static until something
 // moves it, and kinematic from then on.
-class Collider : public Component {
+class Collider : public Component, private TransformListener {
 public:
     bool isTrigger = false;
     Vec3 center{0.0f};
@@ -36,6 +36,7 @@ protected:
 private:
     friend class PhysicsSystem;
     friend class Rigidbody;
+    void OnTransformMoved(Transform& moved) override;
 
     PhysicsSystem* system_ = nullptr;
     ColliderId id_ = ColliderId::Invalid;
@@ -44,6 +45,7 @@ private:
     Ref<Rigidbody> holder_;
     std::uint64_t key_ = 0;
     std::uint64_t syncedVersion_ = 0;
+    bool moved_ = false;  // waiting in the system's list of moved transforms
 };
 
 }  // namespace busline

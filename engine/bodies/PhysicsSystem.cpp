@@ -83,6 +83,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
         return;
     }
     rb.syncedVersion_ = t.hierarchyVersion();
+    t.AddListener(rb);
     bodies_[Key(rb.id_)] = &rb;
     rigidbodies_.emplace_back(&rb);
     // Colliders already in the world below it now belong to it.
@@ -105,6 +106,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     } else {
         world_.RemoveBody(rb.id_);
     }
+    rb.transform().RemoveListener(rb);
     bodies_.erase(Key(rb.id_));
     std::erase_if(rigidbodies_, [&rb](const Ref<Rigidbody>& r) { return !r || r.get() == &rb; });
     rb.id_ = BodyId::Invalid;
@@ -142,7 +144,7 @@ void PhysicsSystem::AddCollider(Collider& c) {
             desc.layer = c.gameObject().layer();
             c.id_ = world_.AddCollider(c.ownBody_, desc);
             c.holder_ = nullptr;
-            ownBodyColliders_.emplace_back(&c);
+            t.AddListener(c);
         }
     } catch (const std::invalid_argument& e) {
         Engine::Current().log().Error(c.typeName() + " on \"" + c.gameObject().name() + "\": " + e.what());
@@ -162,7 +164,7 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
     departed_[Key(c.id_)] = &c;
     if (c.ownBody_ != BodyId::Invalid) {
         world_.RemoveBody(c.ownBody_);
-        std::erase_if(ownBodyColliders_, [&c](const Ref<Collider>& r) { return !r || r.get() == &c; });
+        c.transform().RemoveListener(c);
     }
     c.ownBody_ = BodyId::Invalid;
     c.id_ = ColliderId::Invalid;
@@ -181,21 +183,36 @@ void PhysicsSystem::MakeOwnBodyKinematic(Collider& c) {
     Rehome(c);
 }
 
+void PhysicsSystem::NoteMoved(Rigidbody& rb) {
+    if (rb.moved_) return;
+    rb.moved_ = true;
+    movedBodies_.emplace_back(&rb);
+}
+
+void PhysicsSystem::NoteMoved(Collider& c) {
+    if (c.moved_) return;
+    c.moved_ = true;
+    movedColliders_.emplace_back(&c);
+}
+
 void PhysicsSystem::PushPoses() {
-    std::erase_if(rigidbodies_, [](const Ref<Rigidbody>& r) { return !r; });
-    for (auto& ref : rigidbodies_) {
-        Rigidbody& rb = *ref;
-        const auto version = rb.transform().hierarchyVersion();
-        if (rb.id_ == BodyId::Invalid || version == rb.syncedVersion_) continue;
-        const Quat rotation = rb.transform().rotation();
-        world_.SetPose(rb.id_, {rb.transform().position() + rotation * rb.bodyOffset_, rotation});
-        rb.syncedVersion_ = version;
+    for (const Ref<Rigidbody>& ref : movedBodies_) {
+        Rigidbody* rb = ref.get();
+        if (!rb) continue;
+        rb->moved_ = false;
+        const auto version = rb->transform().hierarchyVersion();
+        if (rb->id_ == BodyId::Invalid || version == rb->syncedVersion_) continue;
+        const Quat rotation = rb->transform().rotation();
+        world_.SetPose(rb->id_, {rb->transform().position() + rotation * rb->bodyOffset_, rotation});
+        rb->syncedVersion_ = version;
     }
-    std::erase_if(ownBodyColliders_, [](const Ref<Collider>& r) { return !r; });
-    std::vector<Collider*> nowMoving;  // converted after the pass, which edits the list
-    for (const auto& ref : ownBodyColliders_) {
+    movedBodies_.clear();
+    std::vector<Collider*> nowMoving;  // converted after the pass: it rebuilds them
+    for (const Ref<Collider>& ref : movedColliders_) {
         Collider* c = ref.get();
-        if (!c || c->ownBody_ == BodyId::Invalid) continue;
+        if (!c) continue;
+        c->moved_ = false;
+        if (c->ownBody_ == BodyId::Invalid) continue;
         const auto version = c->transform().hierarchyVersion();
         if (version == c->syncedVersion_) continue;
         if (!c->ownBodyKinematic_) {
@@ -205,6 +222,9 @@ void PhysicsSystem::PushPoses() {
         world_.SetPose(c->ownBody_, {c->transform().position(), c->transform().rotation()});
         c->syncedVersion_ = version;
     }
+    movedColliders_.clear();
+    // In the order they entered the world, whatever order they moved in.
+    std::sort(nowMoving.begin(), nowMoving.end(), [](Collider* a, Collider* b) { return a->id_ < b->id_; });
     for (Collider* c : nowMoving) MakeOwnBodyKinematic(*c);
 }
 

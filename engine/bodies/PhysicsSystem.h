@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/EngineSystem.h"
@@ -31,6 +32,11 @@ public:
     // Takes a collider off the body it is on and puts it on the right one again.
     void Rehome(Collider& collider);
 
+    // A registered body's or free collider's transform moved: its pose goes
+    // to the world at the next step.
+    void NoteMoved(Rigidbody& body);
+    void NoteMoved(Collider& collider);
+
     Collider* ColliderFor(ColliderId id) const;
     Collider* DepartedColliderFor(ColliderId id) const;
     Rigidbody* RigidbodyFor(BodyId id) const;
@@ -50,7 +56,9 @@ private:
     std::unordered_map<std::uint32_t, Ref<Collider>> departedBeforeStep_;
     std::unordered_map<std::uint32_t, Ref<Rigidbody>> bodies_;
     std::vector<Ref<Rigidbody>> rigidbodies_;
-    std::vector<Ref<Collider>> ownBodyColliders_;
+    // Filled as transforms move, emptied by each step: a step touches only what moved.
+    std::vector<Ref<Rigidbody>> movedBodies_;
+    std::vector<Ref<Collider>> movedColliders_;
 };
 
 }  // namespace busline

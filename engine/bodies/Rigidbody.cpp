@@ -18,6 +18,10 @@ void Rigidbody::OnDestroy() {
     if (system_) system_->RemoveBody(*this);
 }
 
+void Rigidbody::OnTransformMoved(Transform&) {
+    if (system_) system_->NoteMoved(*this);
+}
+
 void Rigidbody::setKinematic(bool kinematic) {
     kinematic_ = kinematic;
     if (system_ && id_ != BodyId::Invalid) system_->world().SetKinematic(id_, kinematic);

@@ -13,7 +13,7 @@ class PhysicsSystem;
 class PhysicsWorld;
 
 // A moving body: the colliders on its object and below it are its shape.
-class Rigidbody : public Component {
+class Rigidbody : public Component, private TransformListener {
 public:
     float mass = 1.0f;
     float drag = 0.0f;         // share of velocity lost per second
@@ -54,11 +54,13 @@ public:
 
 private:
     friend class PhysicsSystem;
-class PhysicsWorld;
+    void OnTransformMoved(Transform& moved) override;
+
     PhysicsSystem* system_ = nullptr;
     BodyId id_ = BodyId::Invalid;
     bool kinematic_ = false;
     std::uint64_t syncedVersion_ = 0;
+    bool moved_ = false;  // waiting in the system's list of moved transforms
     BodyFactory factory_;
     BodyDisposer disposer_;
     Vec3 bodyOffset_{0.0f};

@@ -47,10 +47,17 @@ void Transform::Touch() { StampSubtree(++g_changeStamp); }
 
 void Transform::StampSubtree(std::uint64_t stamp) {
     version_ = stamp;
+    for (TransformListener* listener : listeners_) listener->OnTransformMoved(*this);
     for (Transform* child : children_) child->StampSubtree(stamp);
 }
 
 std::uint64_t Transform::hierarchyVersion() const { return version_; }
+
+void Transform::AddListener(TransformListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+}
+
+void Transform::RemoveListener(TransformListener& listener) { std::erase(listeners_, &listener); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     setPosition(p);

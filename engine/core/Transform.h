@@ -10,8 +10,19 @@
 namespace busline {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Told when a transform's world pose changes: it moved, was re-parented, or
+// one above it did. Called from inside the move, so it should only take note.
+class TransformListener {
+public:
+    virtual void OnTransformMoved(Transform& moved) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 // Position, rotation and scale of an object relative to its parent. World values
 // are derived through the parent chain on demand.
@@ -82,6 +93,11 @@ public:
     // so systems mirroring poses (physics) can skip the ones that stood still.
     std::uint64_t hierarchyVersion() const;
 
+    // A listener hears every later move until it is removed; it must be
+    // removed before it goes away.
+    void AddListener(TransformListener& listener);
+    void RemoveListener(TransformListener& listener);
+
 private:
     friend class GameObject;
     friend class World;
@@ -96,6 +112,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    std::vector<TransformListener*> listeners_;
 };
 
 }  // namespace busline
