@@ -142,7 +142,23 @@ void ThirdPersonCamera::FixedUpdate() {
                    .has_value();
 
     const Vec3 from = Body().position();
-    const Vec3 toCamera = Eye().position() - from;
+    const Vec3 eye = Eye().position();
+    ++stepsSinceSweep_;
+    if (SweepStillHolds(from, eye)) return;
+    stepsSinceSweep_ = 0;
+    sweptFrom_ = from;
+    sweptEye_ = eye;
+    sweptOptimalDistance_ = optimalDistance;
+    KeepClear(from, eye);
+}
+
+bool ThirdPersonCamera::SweepStillHolds(const Vec3& from, const Vec3& eye) const {
+    return stepsSinceSweep_ < kRecastSteps && optimalDistance == sweptOptimalDistance_ &&
+           glm::distance(from, sweptFrom_) < kStillDistance && glm::distance(eye, sweptEye_) < kStillDistance;
+}
+
+void ThirdPersonCamera::KeepClear(const Vec3& from, const Vec3& eye) {
+    const Vec3 toCamera = eye - from;
     const float radius = ViewRadius();
     targetDistance = optimalDistance;
     // A degenerate sweep (camera on the avatar, no radius) has nothing to keep clear.

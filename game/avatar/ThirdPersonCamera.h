@@ -28,6 +28,10 @@ public:
     static constexpr float kTeleportDistance = 4.0f;
     // The right stick turns faster than the pad: it gives a rate, not a distance.
     static constexpr float kStickLookScale = 2.0f;
+    // While neither the avatar nor the camera moves, the last sweep's answer
+    // stands; it is asked again this often (steps) for obstacles that moved in.
+    static constexpr int kRecastSteps = 4;
+    static constexpr float kStillDistance = 1e-3f;  // metres
 
     Ref<Collider> target;
     Ref<busline::Camera> camera;
@@ -82,6 +86,8 @@ private:
     void DistanceUpdate(float dt);
     Vec3 TargetHalfExtents() const;
     bool IsOwnShape(const PhysicsHit& hit) const;
+    bool SweepStillHolds(const Vec3& from, const Vec3& eye) const;
+    void KeepClear(const Vec3& from, const Vec3& eye);
 
     bool StickLooking() const;
 
@@ -91,6 +97,11 @@ private:
     float optimalDistance = 0.0f;
     float targetDistance = 0.0f;
     bool grounded = false;
+    // Where the last sweep ran from and to.
+    Vec3 sweptFrom_{0.0f};
+    Vec3 sweptEye_{0.0f};
+    float sweptOptimalDistance_ = -1.0f;
+    int stepsSinceSweep_ = kRecastSteps;
 };
 
 }  // namespace busline
