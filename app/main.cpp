@@ -25,6 +25,7 @@
 #include "core/Engine.h"
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/PassengerComfort.h"
 #include "gameplay/ReplayPlayer.h"
 #include "gameplay/ReplayRecorder.h"
 #include "gameplay/WorldHash.h"
@@ -72,6 +73,9 @@ std::string Summary(Engine& engine, const LoopResult& r, int trips) {
         std::snprintf(line, sizeof line, ", condition %d, fuel %d, mood %d", GaugePercent(hub->Damage.get()), GaugePercent(hub->Fuel.get()),
                       GaugePercent(hub->MoodSwings.get()));
         summary += line;
+        if (const auto* comfort = hub->gameObject().GetComponent<PassengerComfort>(); comfort && comfort->lastScore()) {
+            summary += ", comfort " + std::to_string(*comfort->lastScore());
+        }
     }
     return summary;
 }

@@ -897,6 +897,7 @@ def main():
                   "Happy": "builtin:mood-happy", "Sad": "builtin:mood-neutral", "Angry": "builtin:mood-sad"},
                  {"type": "CoinsController", "CoinsText": "coinsText", "CoinsAdd_Text": "coinsAdd", "CoinsIncrementAnim": "coinsAdd"},
                  {"type": "CoinSound", "Clip": "builtin:coin", "volume": 0.8},
+                 {"type": "PassengerComfort", "gpController": "hub"},
              ]},
             traffic(),
         ] + bays(m) + starts + items,

@@ -16,6 +16,7 @@
 #include "frame/VehiclePaint.h"
 #include "gameplay/DriverDoorSource.h"
 #include "gameplay/InfoDisplay.h"
+#include "gameplay/PassengerComfort.h"
 #include "gameplay/StopHandler.h"
 #include "gameplay/Timer.h"
 #include "hud/InputAxes.h"
@@ -309,13 +310,17 @@ void GameplayController::TimesUp() {
 
 void GameplayController::LevelComplete() {
     if (!gpScreensHandler) return;
-    gpScreensHandler->SendMessage("ShowTripResult", TripResult());
+    // The ride's comfort adds to or takes from the XP before the screen shows it.
+    auto* comfort = gameObject().GetComponent<PassengerComfort>();
+    const std::optional<int> score = comfort ? comfort->FinishTrip() : std::nullopt;
+    gpScreensHandler->SendMessage("ShowTripResult", TripResult(score, comfort ? comfort->lastXp() : 0));
     gpScreensHandler->SendMessage("LevelDidCompletedNonStatic");
 }
 
-std::string GameplayController::TripResult() {
+std::string GameplayController::TripResult(std::optional<int> comfort, int comfortXp) {
     const LevelInfo* level = selectedLevelInfo();
     std::string result = "Reward: " + std::to_string(level ? level->CashReward : 0) + " coins";
+    if (comfort) result += "   Comfort: " + std::to_string(*comfort) + "/100 (" + (comfortXp >= 0 ? "+" : "") + std::to_string(comfortXp) + " XP)";
     if (info) result += "\nXP: " + std::to_string(info->XpValue);
     if (timer) result += "\nTime left: " + Timer::Format(std::max(timer->CurrentTime, 0.0f), timer->isCheckPointFormat);
     return result;

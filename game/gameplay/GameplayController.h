@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The hub of the gameplay scene: sets the scene up from the stored choices,
 // seats the player in the bus, starts each level and holds the scene objects
 // the other gameplay components switch.
@@ -166,7 +167,7 @@ private:
     void ChooseGroundSurface();
     void FindSceneServices();
     void ForwardToScreens(const std::string& operation);
-    std::string TripResult();
+    std::string TripResult(std::optional<int> comfort = std::nullopt, int comfortXp = 0);
     void UpdateEngineButtonVisibility();
     void ShowEngineState(bool running);
     void UpdateEngineHint();

@@ -8,6 +8,7 @@
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/MapController.h"
 #include "gameplay/RedLightWatch.h"
+#include "gameplay/PassengerComfort.h"
 #include "gameplay/RouteGuide.h"
 #include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
@@ -29,6 +30,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<TrafficLights>("TrafficLights");
     types.Add<TrafficSystem>("TrafficSystem");
     types.Add<RedLightWatch>("RedLightWatch");
+    types.Add<PassengerComfort>("PassengerComfort");
 }
 
 }  // namespace busline

@@ -11,7 +11,7 @@ mkdir -p "$work"
 "$bin" --headless --fast --autopilot --levels 1 --data-dir "$work/data" --log "$work/run.log" 2> "$work/run.err"
 summary=$(grep '^\[info\] busline: scene Gameplay' "$work/run.log")
 echo "$summary"
-echo "$summary" | grep -Eq ', bus at \([-0-9.]+, [-0-9.]+, [-0-9.]+\), condition 100, fuel [0-9]+, mood [0-9]+$' ||
+echo "$summary" | grep -Eq ', bus at \([-0-9.]+, [-0-9.]+, [-0-9.]+\), condition 100, fuel [0-9]+, mood [0-9]+(, comfort [0-9]+)?$' ||
     { echo "expected condition 100 and the gauges after the bus"; exit 1; }
 unlocked=$(python3 -c 'import sqlite3, sys
 row = sqlite3.connect(sys.argv[1]).execute("select ival from prefs where key = ?", ("UnlockedLevelsCount",)).fetchone()

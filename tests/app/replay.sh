@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# replay.sh BIN WORK: a recorded autopilot trip replays, with the autopilot and
+# replay.sh BIN WORK: a recorded autopilot trip (which logs its passenger
+# comfort) replays, with the autopilot and
 # the devices off, to the same summary line and the same final world, headless
 # and in a window; a replay leaves the player's progress alone; a file from
 # another version or a broken one is refused in one line naming it.
@@ -26,6 +27,10 @@ same_run() {
     --log "$work/record.log" 2> /dev/null
 summary "$work/record.log"
 grep -q 'trips 1,' "$work/record.log" || { echo "the recorded run made no trip"; exit 1; }
+# The trip's passenger comfort: logged with what cost it, and in the summary.
+grep -qE '^\[info\] comfort: [0-9]+/100 \(points lost: braking [0-9]+, .* bay [0-9]+ \([0-9.]+ m off\)\), [+-][0-9]+ XP$' "$work/record.log" ||
+    { echo "no comfort line"; grep comfort "$work/record.log"; exit 1; }
+grep -qE 'busline: scene Gameplay, .*, comfort [0-9]+$' "$work/record.log" || { echo "no comfort in the summary"; exit 1; }
 prefs_before=$(sha1sum < "$work/recorded/prefs.db")
 
 "$bin" --headless --fast --replay "$work/trip.replay" --world-hash --log "$work/replay.log" 2> /dev/null
