@@ -139,6 +139,7 @@ InputAxes::State InputAxes::Save() const {
         if (amount != 0.0f) state.deltas.emplace(name, amount);
     }
     state.lastSource = lastSource_;
+    state.keyPressed = keyPressed_;
     return state;
 }
 
@@ -156,6 +157,7 @@ void InputAxes::Restore(const State& state) {
         if (CheckAxis(name)) deltas_[name] = amount;
     }
     lastSource_ = state.lastSource;
+    keyPressed_ = state.keyPressed;
 }
 
 void InputAxes::SetKeys(std::string_view action, std::vector<std::string> keys) { keys_[std::string(action)] = std::move(keys); }

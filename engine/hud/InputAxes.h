@@ -66,6 +66,7 @@ public:
         std::map<std::string, Button, std::less<>> buttons;
         std::map<std::string, float, std::less<>> deltas;
         InputSource lastSource = InputSource::Keyboard;
+        std::string keyPressed;
         bool operator==(const State&) const = default;
     };
     State Save() const;

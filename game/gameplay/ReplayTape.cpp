@@ -14,7 +14,7 @@ constexpr char kMagic[] = "BLREPLAY";
 constexpr std::size_t kMagicSize = 8;
 constexpr char kEnd[] = "END!";
 constexpr std::size_t kEndSize = 4;
-constexpr std::uint16_t kFormat = 1;
+constexpr std::uint16_t kFormat = 2;
 
 enum FrameBits : std::uint16_t {
     kDelta = 1,
@@ -122,6 +122,7 @@ void WriteState(ByteWriter& w, const InputAxes::State& s) {
         w.Float(amount);
     }
     w.Int(static_cast<std::uint8_t>(s.lastSource));
+    w.Str(s.keyPressed);
 }
 
 template <class Names>
@@ -154,6 +155,7 @@ InputAxes::State ReadState(ByteReader& r) {
     const auto source = r.Int<std::uint8_t>("the last input source");
     if (source > static_cast<std::uint8_t>(InputSource::Gamepad)) r.Fail("input source " + std::to_string(source));
     s.lastSource = static_cast<InputSource>(source);
+    s.keyPressed = r.Str("the key pressed");
     return s;
 }
 

@@ -18,7 +18,7 @@ namespace busline {
 // A recorded run: what it started from, and the input of every frame.
 //
 // The file, little-endian throughout:
-//   "BLREPLAY" u16 format (1)
+//   "BLREPLAY" u16 format (2)
 //   str game version, u64 assets hash, u64 seed, i64 wall clock at the start
 //   (UTC seconds), str first scene, u8 flags (1 autopilot, 2 hour), f32 hour
 //   if flag 2, u32 count of stored values, each: str key, u8 type (1 int,
@@ -42,7 +42,7 @@ namespace busline {
 // A state is u8 count of axes, each u8 name index, 3 f32 (keyboard, mouse,
 // gamepad); u8 count of buttons, each u8 name index, u8 bits (1 held,
 // 2 pressed, 4 released); u8 count of deltas, each u8 name index, f32; u8
-// last source. Names index the input tables of InputAxes. A str is u32
+// last source; str the key pressed this frame (by name, whatever its binding). Names index the input tables of InputAxes. A str is u32
 // length and bytes.
 //
 // Rest frames cost two bytes: a 30-minute headless run is well under 2 MB.

@@ -27,6 +27,7 @@ InputAxes::State Walking(float x) {
     s.buttons["Brake"] = {true, true, false};
     s.deltas["Mouse X"] = -2.5f;
     s.lastSource = InputSource::Gamepad;
+    s.keyPressed = "J";
     return s;
 }
 
@@ -152,7 +153,7 @@ TEST(ReplayTape, ABrokenFileIsRefusedWithItsNameAndWhere) {
     {
         std::string b = good;
         b[8] = 7;
-        cases.push_back({"a newer format", b, "replay format 7, this game reads format 1"});
+        cases.push_back({"a newer format", b, "replay format 7, this game reads format 2"});
     }
     {
         std::string b = good;
