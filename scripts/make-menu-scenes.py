@@ -265,7 +265,8 @@ def coins_badge():
 
 def menu_panel():
     buttons = [
-        button("Play", "PLAY", [bind("handler", "PlayBtnPressed")], rect((0, 0.5), pos=(190, 20), size=(300, 84)), GO, 40, oid="playButton"),
+        # The welcome hint speaks of this panel only: it goes with the first press of Play.
+        button("Play", "PLAY", [bind("handler", "PlayBtnPressed"), show("firstVisit", False)], rect((0, 0.5), pos=(190, 20), size=(300, 84)), GO, 40, oid="playButton"),
         button("Settings", "Settings", [bind("handler", "SettingsBtnPressed")], rect((0, 0.5), pos=(190, -80), size=(300, 64))),
         button("Exit", "Exit", [bind("handler", "GameExitButtonPressed")], rect((0, 0.5), pos=(190, -160), size=(300, 64))),
         button("FreeCoins", "Free coins", [bind("freeCoins", "WatchVideoAndGetCoins")], rect((0, 0.5), pos=(190, -240), size=(300, 56)),

@@ -120,6 +120,7 @@ void RatingSystem::Update() {
 }
 
 RatingDialogueType RatingSystem::TestLaunchConditions() {
+    if (!Progress::HasCompletedATrip()) return RatingDialogueType::None;  // nothing to rate before the first trip
     const bool dayReminding = Progress::DayBasedRatingRemindMeLatterStarted() == 1;
     const bool launchReminding = Progress::LaunchCountRemindMeLatterStarted() == 1;
     const float hours = HoursSinceDayBasedRatingStarted;
@@ -143,7 +144,7 @@ RatingDialogueType RatingSystem::TestLaunchConditions() {
 
 void RatingSystem::EventDidOccur(const std::string& name) {
     RatingSystem* self = Instance();
-    if (!self) return;
+    if (!self || !Progress::HasCompletedATrip()) return;
     Engine& engine = self->world().engine();
     for (const RateEvent& e : self->RatingEvents) {
         if (e.RateEventName != name) continue;

@@ -11,6 +11,7 @@ namespace busline {
 
 void ASyncSceneLoader::DemoSceneLoadAsync(std::string scene) {
     if (LoadingPercentage) LoadingPercentage->text = "0";
+    ShowBar(0.0f);
     if (LoadingScreen) LoadingScreen->gameObject().SetActive(true);
     world().engine().clock().setTimeScale(1.0f);
     if (BlackGui) BlackGui->FadeOut();
@@ -35,18 +36,19 @@ Routine ASyncSceneLoader::LoadingRoutine(std::string scene) {
 
 void ASyncSceneLoader::Update() {
     if (!async) return;
+    ShowBar(async->progress());
     if (LoadingPercentage) LoadingPercentage->text = ProgressReadout(async->progress());
     if (async->isDone() && async->failed()) LeaveAfterFailure();
 }
 
 void ASyncSceneLoader::ShowBar(float progress) {
     if (LoadingScaleImage) {
-        if (auto* image = LoadingScaleImage->GetComponent<Image>()) image->setFillAmount(progress + kBarLead);
+        if (auto* image = LoadingScaleImage->GetComponent<Image>()) image->setFillAmount(progress);
     }
     if (LoadingTextMaskImage) {
         Transform& mask = LoadingTextMaskImage->transform();
         Vec3 scale = mask.localScale();
-        scale.x = progress + kBarLead;
+        scale.x = progress;
         mask.setLocalScale(scale);
     }
 }

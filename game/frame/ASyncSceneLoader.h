@@ -15,14 +15,12 @@ class Text;
 
 // The animated loading screen: lifts the black cover, fades the loading panel
 // in, then loads the target in the background while a bar and a whole-number
-// readout follow the progress. The new scene replaces this one by itself.
+// readout show the same progress, from empty. The new scene replaces this one by itself.
 class ASyncSceneLoader : public Component {
 public:
     static constexpr float kPanelFadeInTime = 1.0f;
     // From here on the loader only waits for the activation.
     static constexpr float kActivationProgress = 0.9f;
-    // The bar runs a little ahead so it is visibly full when the scene swaps.
-    static constexpr float kBarLead = 0.1f;
 
     Ref<HDK_UIFade> BlackGui;
     Ref<HDK_UIFade> LoadingScreen;       // its object carries a CanvasGroup

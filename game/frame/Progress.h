@@ -83,6 +83,8 @@ public:
     static int TotalLevels();
     static void SetTotalLevels(int levels);
     static int UnlockedLevelsCount();
+    // Each paid trip opens the next level: more than the first open means a trip was made.
+    static bool HasCompletedATrip() { return UnlockedLevelsCount() > 1; }
     static void SetUnlockedLevelsCount(int count);
     static int SelectedState();
     static void SetSelectedState(int state);

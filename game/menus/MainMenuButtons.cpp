@@ -1,5 +1,7 @@
 #include "menus/MainMenuButtons.h"
 
+#include "frame/Progress.h"
+
 #include "ads/AdInitializer.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -25,7 +27,8 @@ void MainMenuButtons::Start() {
     Brand = AdInitializer::SelectedBrand();
     CloseRateUs();
     int& count = MainMenuDisplayCount(world().engine());
-    if (ShowsRateUs(count) && RateusDialogue) RateusDialogue->SetActive(true);
+    // Nothing to rate before the first trip.
+    if (ShowsRateUs(count) && Progress::HasCompletedATrip() && RateusDialogue) RateusDialogue->SetActive(true);
     ++count;
 }
 

@@ -22,8 +22,9 @@ using Clock = std::chrono::system_clock;
 class RatingTest : public AdsTest {
 protected:
     // One launch at `now`: a fresh engine on the same data, a rating system in it.
-    RatingSystem& Launch(Clock::time_point now, ConditionType type = ConditionType::OR) {
+    RatingSystem& Launch(Clock::time_point now, ConditionType type = ConditionType::OR, bool tripMade = true) {
         Restart();
+        Progress::SetUnlockedLevelsCount(tripMade ? 2 : 1);
         RatingSystem::SetClock(e(), [now] { return now; });
         RatingSystem& r = e().world().Create("Rating").AddComponent<RatingSystem>();
         r.LaunchConditionType = type;
@@ -63,6 +64,17 @@ TEST_F(RatingTest, LaunchConditions) {
         Launch(t0 + c.since, c.type);
         EXPECT_EQ(Dialog() != nullptr, c.prompt) << c.what;
     }
+}
+
+TEST_F(RatingTest, NothingPromptsBeforeTheFirstTrip) {
+    Progress::SetLaunchedCount(20);
+    Progress::SetLastLaunchTime(RatingSystem::FormatTime(t0));
+    Progress::SetDayBasedRatingTimeStart(RatingSystem::FormatTime(t0));
+    Launch(t0 + 48h, ConditionType::OR, false);
+    EXPECT_FALSE(Dialog()) << "launches and days, but no trip";
+    for (int i = 0; i < 5; ++i) RatingSystem::EventDidOccur("GameComplete");
+    Step();
+    EXPECT_FALSE(Dialog()) << "events, but no trip";
 }
 
 TEST_F(RatingTest, TheSixthLaunchPromptsAndStartsCountingAgain) {

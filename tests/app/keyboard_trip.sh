@@ -4,7 +4,8 @@
 # event queue like typed ones. Enter walks the splash's main menu, showroom
 # and route panel by their focus; arrows walk the driver to the bus, E opens
 # the door, I starts the engine, Enter answers the objective, arrows and Space
-# drive to the stop and the drop-off; Enter takes the level-complete screen's
+# drive to the stop and the drop-off; Enter turns a gift card, then Continue,
+# and takes the level-complete screen's
 # Next. The store then has the next level open. With "--gamepad" as the
 # third argument the same trip goes by a virtual gamepad's buttons instead
 # (A, the d-pad, the left trigger, X and the guide button).
@@ -25,7 +26,7 @@ case "$summary" in *"trips 1,"*) ;; *) echo "expected one trip"; exit 1 ;; esac
 # The way a player takes, in order.
 last=0
 for line in 'autopilot: menus' 'autopilot: walking to the bus' 'autopilot: opening the door' 'autopilot: starting the engine' \
-            'autopilot: driving to' 'autopilot: waiting at the stop' 'GameComplete on passenger drop' 'autopilot: trip 1 done'; do
+            'autopilot: driving to' 'autopilot: waiting at the stop' 'GameComplete on passenger drop' 'Gift Did Given Non Static' 'autopilot: trip 1 done'; do
     at=$(grep -n -F -- "$line" "$work/run.log" | head -1 | cut -d: -f1)
     [ -n "$at" ] || { echo "missing \"$line\""; exit 1; }
     [ "$at" -gt "$last" ] || { echo "\"$line\" out of order"; exit 1; }

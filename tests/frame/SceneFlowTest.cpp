@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "frame/ASyncSceneLoader.h"
 #include "frame/VELMApplication.h"
 #include "frame/VELMInGameLoading.h"
 #include "ui/CanvasGroup.h"
@@ -76,6 +77,7 @@ TEST_F(SceneFlowTest, TheLoadingScreenFadesInAndCountsUpInWholeNumbers) {
     Ref<CanvasGroup> panelGroup = panel->GetComponent<CanvasGroup>();
     Ref<CanvasGroup> blackGroup = black->GetComponent<CanvasGroup>();
     Ref<Image> fill_ = bar->GetComponent<Image>();
+    EXPECT_EQ(fill_->type, ImageType::Filled) << "a fill amount only shows on a filled image";
 
     std::vector<std::string> shown{readout->text};
     float panelAlpha = 0.0f, blackAlpha = 1.0f, highestFill = 0.0f;
@@ -87,11 +89,9 @@ TEST_F(SceneFlowTest, TheLoadingScreenFadesInAndCountsUpInWholeNumbers) {
         const std::string text = readout->text;
         ASSERT_TRUE(IsWholeNumber(text)) << "\"" << text << "\"";
         if (text != shown.back()) shown.push_back(text);
-        // Once loading runs, the bar leads the readout by a tenth.
+        // The bar shows what the readout says, from empty.
         const float fill = fill_->fillAmount();
-        if (fill > 0.0f) {
-            EXPECT_NEAR(fill, std::stoi(text) / 100.0f + 0.1f, 1e-4f) << text;
-        }
+        EXPECT_EQ(ASyncSceneLoader::ProgressReadout(fill), text) << fill;
         highestFill = std::max(highestFill, fill);
     }
     ASSERT_TRUE(ActiveIs("LevelSelection"));

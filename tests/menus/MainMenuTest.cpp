@@ -9,6 +9,7 @@
 #include "menus/ExternalLink.h"
 #include "menus/MainMenuButtons.h"
 #include "menus/MainMenuSceneHandler.h"
+#include "frame/Progress.h"
 #include "menus/QualitySettingsDropDown.h"
 #include "menus/StoredSteeringMode.h"
 #include "render/QualitySettings.h"
@@ -54,8 +55,14 @@ TEST_F(MainMenuTest, StartsOnTheMenuPanelWithoutErrors) {
     EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(MainMenuTest, RateUsShowsOnTheSecondFourthSeventhStartOfARun) {
-    // Starts 1 to 5 of this run (the fixture opened the first).
+TEST_F(MainMenuTest, RateUsShowsOnTheSecondFourthSeventhStartOfARunOnceATripIsMade) {
+    // Before any trip it never asks.
+    Open("MainMenu");
+    EXPECT_FALSE(Shown(kCanvas + "RateUsDialogue")) << "no trip made yet";
+    MainMenuButtons::MainMenuDisplayCount(e()) = 0;
+    Progress::SetUnlockedLevelsCount(2);
+    // Starts 1 to 5 of this run.
+    Open("MainMenu");
     std::vector<int> shown{Shown(kCanvas + "RateUsDialogue") ? 1 : 0};
     for (int start = 2; start <= 5; ++start) {
         Open("MainMenu");

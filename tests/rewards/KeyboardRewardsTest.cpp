@@ -94,6 +94,7 @@ protected:
 TEST_F(KeyboardRewardsTest, ShopBuyWithEnterAnswerTheRatingPromptAndGoBackWithEscape) {
     ASSERT_FALSE(folder.empty());
     prefs().SetInt("TotalCoins", 3000);
+    prefs().SetInt("UnlockedLevelsCount", 2);  // a trip made: the rating prompt may ask
     ToTheMainMenuClaiming();
     ASSERT_TRUE(MoveTo("Up", "Shop"));
     Key("Submit");
@@ -306,6 +307,7 @@ TEST_F(KeyboardRewardsTest, NoticesOneAtATimeEachClosedByEnterOrEscape) {
 TEST_F(KeyboardRewardsTest, TheSixthLaunchAsksForARatingOnceTheDailyRewardsAreClosed) {
     prefs().SetString("LastSavedTime", WallClock::Format(kMarch1));
     prefs().SetInt("LaunchedCount", 5);
+    prefs().SetInt("UnlockedLevelsCount", 2);  // a trip made: the rating prompt may ask
     Open("MainMenu");
     Step(2);
     ASSERT_TRUE(Shown("DailyRewardDialogue"));
