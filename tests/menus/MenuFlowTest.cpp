@@ -72,6 +72,7 @@ TEST_F(MenuFlowTest, TheRouteChoiceDrivesTheBusBoughtInTheShowroom) {
 }
 
 TEST_F(MenuFlowTest, BackFromTheLevelScreenAndOutOfTheGame) {
+    e().prefs().SetInt("UnlockedLevelsCount", 2);  // a trip made: the rating prompt may ask
     StartGame();
     ASSERT_TRUE(Press(kMenu + "MainMenu/Play"));
     ASSERT_TRUE(Press(kMenu + "VehicleSelection/Card/CarMenu/Select"));
