@@ -5,9 +5,11 @@
 //  - Gather: reading the world into the frame's draw lists, CPU only.
 //  - Draw: gather plus submitting every GL command, without waiting for the
 //    GPU (no glFinish; the swap is not timed either).
+//  - Submit: the GL commands for a gathered frame alone (Draw less Gather).
 //  - DrawFinished: the same followed by glFinish, so the GPU's share shows
 //    apart (here the GPU is Mesa's software rasteriser on the same cores).
-// Counters: scene draw calls and triangles, the shadow pass's apart, UI draws.
+// Counters: scene draw calls, the mesh renderers they drew and how many of
+// the calls were instanced batches, triangles, the shadow pass's apart, UI draws.
 // BUSLINE_GFX_SHOT=<prefix> also saves <prefix>-gameplay-<level>.png, the
 // gameplay frame in fog, rain, a lightning flash and at night, and <prefix>-town.png.
 #include <benchmark/benchmark.h>
@@ -155,6 +157,8 @@ Bench& Shared() {
 
 void Report(benchmark::State& state, Engine& engine, const FrameStats& stats) {
     state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["meshes"] = stats.meshesDrawn;
+    state.counters["instanced"] = stats.instancedBatches;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["shadowDraws"] = stats.shadowDrawCalls;
     state.counters["shadowTris"] = static_cast<double>(stats.shadowTriangles);
@@ -195,7 +199,25 @@ void Draw(benchmark::State& state, Engine& engine, bool finish) {
     Report(state, engine, stats);
 }
 
+// The GL commands of one gathered frame; the world does not change between them.
+void Submit(benchmark::State& state, Engine& engine) {
+    Bench& b = Shared();
+    SetLevel(engine, state);
+    b.app->renderer().Draw(engine, b.size);
+    glFinish();
+    FrameStats stats;
+    for (auto _ : state) {
+        stats = b.app->renderer().Submit(engine, b.size);
+        state.PauseTiming();
+        glFinish();
+        b.app->window().Swap();
+        state.ResumeTiming();
+    }
+    Report(state, engine, stats);
+}
+
 void BM_GameplayGather(benchmark::State& state) { Gather(state, *Shared().gameplay); }
+void BM_GameplaySubmit(benchmark::State& state) { Submit(state, *Shared().gameplay); }
 void BM_GameplayDraw(benchmark::State& state) { Draw(state, *Shared().gameplay, false); }
 void BM_GameplayDrawFinished(benchmark::State& state) { Draw(state, *Shared().gameplay, true); }
 
@@ -218,6 +240,7 @@ void BM_TownDraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameplayGather)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplaySubmit)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayDrawFinished)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayDrawRain)->Args({2, 0})->Args({2, 1})->ArgNames({"level", "finish"})->Unit(benchmark::kMillisecond);

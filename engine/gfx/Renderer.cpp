@@ -80,9 +80,15 @@ const FrameScene& Renderer::Gather(Engine& engine, Vec2 viewportSize) {
 }
 
 FrameStats Renderer::Draw(Engine& engine, Vec2 viewportSize) {
+    if (!impl_->lit) return {};
+    Gather(engine, viewportSize);
+    return Submit(engine, viewportSize);
+}
+
+FrameStats Renderer::Submit(Engine& engine, Vec2 viewportSize) {
     FrameStats stats;
     if (!impl_->lit) return stats;
-    const FrameScene& s = Gather(engine, viewportSize);
+    const FrameScene& s = impl_->scene;
     // Shrinks back to a texel when the quality level drops shadows.
     impl_->shadowMap->Resize(s.shadow.resolution);
     if (s.shadow.enabled) impl_->DrawShadows(engine, s, stats);
@@ -206,6 +212,7 @@ void Renderer::Impl::DrawItems(Engine& engine, const std::vector<DrawItem>& item
         glUniform1i(receive, item.receiveShadows ? 1 : 0);
         mesh.Draw();
         ++stats.drawCalls;
+        ++stats.meshesDrawn;
         stats.triangles += mesh.triangleCount();
     }
 }

@@ -13,6 +13,8 @@ class Engine;
 struct FrameStats {
     int drawCalls = 0;  // scene: meshes, sky and rain
     std::size_t triangles = 0;
+    int meshesDrawn = 0;       // mesh renderers the scene's draw calls stood for
+    int instancedBatches = 0;  // scene draw calls drawing more than one of them
     int shadowDrawCalls = 0;  // the sun's shadow pass, apart
     std::size_t shadowTriangles = 0;
     int uiDrawCalls = 0;
@@ -35,9 +37,12 @@ public:
 
     // False with `error` naming the shader or font that failed.
     bool Init(GlslDialect dialect, const std::string& fontPath, std::string& error);
+    // Gather, then Submit.
     FrameStats Draw(Engine& engine, Vec2 viewportSize);
     // The part of Draw that reads the world, without GL (for measuring it).
     const FrameScene& Gather(Engine& engine, Vec2 viewportSize);
+    // The part of Draw that issues the GL commands for the last Gather.
+    FrameStats Submit(Engine& engine, Vec2 viewportSize);
 
     static GlslDialect DialectOfCurrentContext();
 
