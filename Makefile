@@ -5,7 +5,7 @@ ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_RUNS ?= 1000000
 FUZZ_TARGETS := scene map settings
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps configure build play test asan fuzz bench install clean
@@ -22,9 +22,10 @@ build: configure
 play: build
 	scripts/play
 
-# The whole suite, with the fuzz corpus replay.
+# The whole suite, with the fuzz corpus replay, then the sanitizer run.
 test: build
 	ctest --preset default -j $(JOBS)
+	$(MAKE) --no-print-directory asan
 
 # Unit tests and corpus replay under AddressSanitizer and UBSan, then one
 # headless autopilot trip; the end-to-end tests stay in the default tree.

@@ -224,6 +224,12 @@ TEST_F(SceneLoadTest, AFileNameTooLongForTheFileSystemIsALoadError) {
     EXPECT_THROW(engine->assets().Document("settings/" + name + ".json"), LoadError);
 }
 
+TEST_F(SceneLoadTest, ATemplateWithANumberBeyondADoubleIsNotInstantiated) {
+    Write("templates/Huge.json", R"({"name": "Huge", "position": [0, 1e999, 0]})");
+    EXPECT_EQ(engine->scenes().Instantiate(TemplateRef{"Huge"}), nullptr);
+    EXPECT_TRUE(engine->log().Contains("templates/Huge.json: malformed JSON: number overflow")) << engine->log().lines().back().text;
+}
+
 TEST_F(SceneLoadTest, UnknownSceneNameIsAnErrorNotACrash) {
     EXPECT_FALSE(engine->scenes().LoadScene("Nowhere"));
     EXPECT_TRUE(engine->log().Contains("no scene named \"Nowhere\""));

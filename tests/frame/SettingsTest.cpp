@@ -61,6 +61,8 @@ struct BrokenCase {
 TEST_F(SettingsTest, ABrokenAssetIsReportedWithFileAndPathAndTheDefaultsAreUsed) {
     const std::vector<BrokenCase> cases = {
         {"malformed", R"({"TargetFrameRate": 30,)", "malformed JSON"},
+        {"number beyond a double", R"({"HoursToCheckBeforeNextReward": 1e999})", "malformed JSON"},
+        {"number beyond a float", R"({"HoursToCheckBeforeNextReward": 1e300})", "/HoursToCheckBeforeNextReward"},
         {"wrong type", R"({"Products": [{"ProductId": 0}, {"ProductId": 1, "Consumeable": "yes"}]})", "/Products/1/Consumeable"},
         {"misspelt field", R"({"TargetFramerate": 30})", "/TargetFramerate"},
         {"vSync out of range", R"({"vSync": 7, "TargetFrameRate": 30})", "/vSync"},
@@ -144,6 +146,7 @@ TEST_F(SettingsTest, ABrokenApplicationSettingsFileNeverLogsAnIdentifier) {
     const std::vector<BrokenCase> cases = {
         {"unquoted identifier", R"({"NAME": "busline", "AD_UNIT_ID_ANDROID": ca-pub-31415926535})", "malformed JSON"},
         {"identifier as a number", R"({"AD_UNIT_ID_ANDROID": 31415926535})", "/AD_UNIT_ID_ANDROID"},
+        {"delay beyond a double", R"({"AD_SHOW_DELAY": 1e999})", "malformed JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Engine.h"
 #include "core/World.h"
 #include "frame/Progress.h"
@@ -128,7 +130,7 @@ TEST_F(ScreensTest, ButtonsLeaveThroughTheLoadingScene) {
     for (const Case& c : cases) {
         Progress::SetSelectedLevel(c.selectedBefore);
         engine.clock().setTimeScale(0.01f);
-        (handler->*c.press)();
+        std::invoke(c.press, *handler);
         EXPECT_EQ(Progress::SelectedLevel(), c.selectedAfter) << c.scene;
         EXPECT_EQ(engine.prefs().GetString("VELMSceneToLoadName"), c.scene);
         EXPECT_FLOAT_EQ(timeScale(), 1.0f);

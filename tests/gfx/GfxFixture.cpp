@@ -1,6 +1,8 @@
 #include "GfxFixture.h"
 #include "GlRequired.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,17 @@
 namespace busline::test {
 
 void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+void KeepLoadedLibrariesMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            // RTLD_NOLOAD only raises the flags of a library already loaded; the
+            // handle is never closed, on purpose.
+            if (info->dlpi_name && info->dlpi_name[0] == '/') dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 EngineFixture::EngineFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -70,6 +83,7 @@ void GfxFixture::SetUp() {
     options.window.height = 240;
     options.window.hidden = true;
     if (!app->Open(engine(), options)) BUSLINE_NO_GL(app->lastError());
+    KeepLoadedLibrariesMapped();
 }
 
 bool GfxFixture::Reopen(int width, int height) {
@@ -81,6 +95,7 @@ bool GfxFixture::Reopen(int width, int height) {
     options.window.hidden = true;
     const bool ok = app->Open(engine(), options);
     EXPECT_TRUE(ok) << app->lastError();
+    if (ok) KeepLoadedLibrariesMapped();
     return ok;
 }
 

@@ -16,6 +16,11 @@ namespace busline::test {
 // Set before SDL starts: no display is needed.
 void UseOffscreenVideo();
 
+// Call once a GL context exists. The driver is unloaded with the last context,
+// and a leak found at exit inside an unloaded library has no name to match in
+// tests/sanitizer/lsan.supp; this keeps every loaded library mapped until exit.
+void KeepLoadedLibrariesMapped();
+
 class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture();

@@ -173,6 +173,7 @@ TEST_F(InputTest, ThePlayersBindingsFileOverridesAndABrokenOneIsRefused) {
         {R"({"bindings": [{"keys": ["B"]}]})", "bindings[0] has no \"action\""},
         {R"({"bindings": [{"action": "Brake"}, {"action": "Fly", "keys": ["B"]}]})", "bindings[1]: no action \"Fly\""},
         {R"({"bindings": [{"action": "Brake", "keys": [3]}]})", "bindings[0]: \"keys\" wants"},
+        {R"({"bindings": [{"action": "Brake", "keys": ["B"]}], "version": 1e999})", "not valid JSON"},
         {"{\"bindings\": [" + std::string(70000, ' ') + "]}", "more than a bindings file holds"},
     };
     for (const auto& [text, expected] : broken) {
@@ -197,6 +198,8 @@ TEST_F(InputTest, BrokenBindingsFileNamesTheFileAndEntry) {
     }
     Write("settings/Bindings.json", R"({"bindings": [{"action": 3}]})");
     EXPECT_THROW(KeyBindings::Load(engine().assets()), LoadError);
+    Write("settings/Bindings.json", R"({"bindings": [], "version": 1e999})");
+    EXPECT_THROW(KeyBindings::Load(engine().assets()), LoadError) << "a number beyond a double";
 }
 
 struct Recorder : Component, IPointerHandler {

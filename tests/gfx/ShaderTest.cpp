@@ -23,6 +23,7 @@ std::unique_ptr<Window> OpenHidden(GlApi api) {
     options.hidden = true;
     options.api = api;
     if (!window->Open(options)) return nullptr;
+    KeepLoadedLibrariesMapped();
     return window;
 }
 
