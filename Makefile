@@ -38,7 +38,7 @@ asan: deps
 	    --data-dir $(ASAN)/autopilot/data --log $(ASAN)/autopilot/run.log 2> $(ASAN)/autopilot/err || \
 	    { tail -40 $(ASAN)/autopilot/err; exit 1; }
 	tests/app/check_log.sh $(ASAN)/autopilot/run.log
-	@grep '^\[info\] busline: scene Gameplay' $(ASAN)/autopilot/run.log
+	@grep '^\[info\] busline: scene Gameplay, .*, trips 1,' $(ASAN)/autopilot/run.log
 
 # Long libFuzzer runs (clang): FUZZ_RUNS inputs per target, new finds kept in $(FUZZ)/corpus.
 fuzz: deps

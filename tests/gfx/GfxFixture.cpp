@@ -29,6 +29,18 @@ void KeepLoadedLibrariesMapped() {
         nullptr);
 }
 
+std::unique_ptr<Window> OpenHiddenWindow(GlApi api) {
+    UseOffscreenVideo();
+    auto window = std::make_unique<Window>();
+    WindowOptions options;
+    options.width = options.height = 64;
+    options.hidden = true;
+    options.api = api;
+    if (!window->Open(options)) return nullptr;
+    KeepLoadedLibrariesMapped();
+    return window;
+}
+
 EngineFixture::EngineFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();

@@ -10,6 +10,7 @@
 #include "core/Engine.h"
 #include "core/Math.h"
 #include "gfx/WindowApp.h"
+#include "platform/Window.h"
 
 namespace busline::test {
 
@@ -20,6 +21,9 @@ void UseOffscreenVideo();
 // and a leak found at exit inside an unloaded library has no name to match in
 // tests/sanitizer/lsan.supp; this keeps every loaded library mapped until exit.
 void KeepLoadedLibrariesMapped();
+
+// A hidden offscreen window of its own on the given API; null where none opens.
+std::unique_ptr<Window> OpenHiddenWindow(GlApi api);
 
 class EngineFixture : public ::testing::Test {
 protected:

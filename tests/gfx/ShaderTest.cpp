@@ -14,19 +14,6 @@ namespace {
 const ShaderSource* const kAllShaders[] = {&ShaderSources::Lit(), &ShaderSources::ShadowDepth(), &ShaderSources::Sky(), &ShaderSources::Rain(),
                                            &UiShader::Source()};
 
-std::unique_ptr<Window> OpenHidden(GlApi api) {
-    UseOffscreenVideo();
-    auto window = std::make_unique<Window>();
-    WindowOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.hidden = true;
-    options.api = api;
-    if (!window->Open(options)) return nullptr;
-    KeepLoadedLibrariesMapped();
-    return window;
-}
-
 void ExpectAllBuild(GlslDialect dialect) {
     for (const ShaderSource* source : kAllShaders) {
         std::string error;
@@ -43,7 +30,7 @@ TEST(Shaders, VersionHeaderIsTheOnlyDifference) {
 }
 
 TEST(Shaders, CompileAsGlsl330Core) {
-    auto window = OpenHidden(GlApi::Core33);
+    auto window = OpenHiddenWindow(GlApi::Core33);
     if (!window) BUSLINE_NO_GL("GL 3.3 core");
     EXPECT_FALSE(window->isEs());
     ExpectAllBuild(GlslDialect::Core330);
@@ -52,20 +39,20 @@ TEST(Shaders, CompileAsGlsl330Core) {
 // On a real ES 3.0 context when SDL gives one; otherwise the core context
 // compiles the ES dialect (Mesa accepts "#version 300 es" there).
 TEST(Shaders, CompileAsGlslEs300) {
-    auto window = OpenHidden(GlApi::Es30);
+    auto window = OpenHiddenWindow(GlApi::Es30);
     if (window && window->isEs()) {
         RecordProperty("context", window->glDescription());
         ExpectAllBuild(GlslDialect::Es300);
         return;
     }
-    window = OpenHidden(GlApi::Core33);
+    window = OpenHiddenWindow(GlApi::Core33);
     if (!window) BUSLINE_NO_GL("GL 3.3 core");
     RecordProperty("context", "core fallback: " + window->glDescription());
     ExpectAllBuild(GlslDialect::Es300);
 }
 
 TEST(Shaders, CompileErrorNamesTheShaderAndDialect) {
-    auto window = OpenHidden(GlApi::Core33);
+    auto window = OpenHiddenWindow(GlApi::Core33);
     if (!window) BUSLINE_NO_GL("GL 3.3 core");
     const ShaderSource broken{"broken", "void main() { gl_Position = vec4(0.0); }", "void main() { undefined_call(); }"};
     std::string error;

@@ -440,20 +440,10 @@ TEST(MinimapGeometry, KeepsRoadsWithAWidthAndTwoDistinctPoints) {
 
 // --- Drawn for real ----------------------------------------------------------
 
-std::unique_ptr<Window> OpenHidden(GlApi api) {
-    UseOffscreenVideo();
-    auto window = std::make_unique<Window>();
-    WindowOptions options;
-    options.width = options.height = 64;
-    options.hidden = true;
-    options.api = api;
-    return window->Open(options) ? std::move(window) : nullptr;
-}
-
 // On a real ES 3.0 context when SDL gives one, else on the core one.
 TEST(UiShader, CompilesForBothDialects) {
-    auto window = OpenHidden(GlApi::Es30);
-    if (!window || !window->isEs()) window = OpenHidden(GlApi::Core33);
+    auto window = OpenHiddenWindow(GlApi::Es30);
+    if (!window || !window->isEs()) window = OpenHiddenWindow(GlApi::Core33);
     if (!window) BUSLINE_NO_GL("GL 3.3 core or ES 3.0");
     for (GlslDialect dialect : {GlslDialect::Core330, GlslDialect::Es300}) {
         if (window->isEs() && dialect == GlslDialect::Core330) continue;

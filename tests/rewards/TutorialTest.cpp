@@ -14,7 +14,8 @@ namespace {
 // A tutorial of four steps built in code, its hints as plain objects.
 class TutorialTest : public RewardsTest {
 protected:
-    TutorialManager& MakeTutorial(int steps = 4) {
+    // A Ref: a tutorial that ends at its start destroys itself in that frame.
+    Ref<TutorialManager> MakeTutorial(int steps = 4) {
         GameObject& root = e().world().Create("Tutorial");
         ui = &e().world().Create("TutorialUI");
         auto& tutorial = root.AddComponent<TutorialManager>();
@@ -25,8 +26,9 @@ protected:
             hints.push_back(&hint);
             tutorial.Tutorial.push_back(TutorialHelp{.HelpGO = &hint, .Delay = 0.5f});
         }
+        Ref<TutorialManager> made = tutorial;
         Step();
-        return tutorial;
+        return made;
     }
     // Which hints show, as a string of 0s and 1s.
     std::string Shown() {
@@ -41,7 +43,7 @@ protected:
 };
 
 TEST_F(TutorialTest, StepsCompleteInOrderAndReportsOutOfOrderAreIgnored) {
-    TutorialManager& tutorial = MakeTutorial();
+    TutorialManager& tutorial = *MakeTutorial();
     EXPECT_EQ(Shown(), "0000") << "each hint waits for its delay";
     Wait(0.5f);
     EXPECT_EQ(Shown(), "1000");
@@ -68,30 +70,31 @@ TEST_F(TutorialTest, StepsCompleteInOrderAndReportsOutOfOrderAreIgnored) {
 }
 
 TEST_F(TutorialTest, TheLastStepEndsItFromAnyStepAndOnlyOncePerInstall) {
-    TutorialManager& tutorial = MakeTutorial();
+    TutorialManager& tutorial = *MakeTutorial();
     Wait(0.5f);
+    const Ref<GameObject> shownUi = ui;
     tutorial.TutorialHelpDidCompleted(3);
     Step();
-    EXPECT_TRUE(ui->destroyPending() || e().world().Find("TutorialUI") == nullptr);
+    EXPECT_TRUE(!shownUi || shownUi->destroyPending());
     EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
 
     // The next time the first level starts, there is no tutorial.
     hints.clear();
-    TutorialManager& again = MakeTutorial();
-    EXPECT_TRUE(again.finished());
+    const Ref<TutorialManager> again = MakeTutorial();
+    EXPECT_TRUE(!again || again->finished());
     Wait(0.5f);
     EXPECT_EQ(e().world().Find("TutorialUI"), nullptr);
 }
 
 TEST_F(TutorialTest, SkippingEndsItForGoodAndLaterLevelsHaveNone) {
-    TutorialManager& tutorial = MakeTutorial();
-    tutorial.SkipTutorial();
+    MakeTutorial()->SkipTutorial();
     EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
 
     Restart();
     hints.clear();
     prefs().SetInt("SelectedLevel", 3);
-    EXPECT_TRUE(MakeTutorial().finished());
+    const Ref<TutorialManager> later = MakeTutorial();
+    EXPECT_TRUE(!later || later->finished());
 }
 
 TEST_F(TutorialTest, HintsNameTheKeysPadButtonsOrTapsThePlayerUses) {
