@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "render/MeshIds.h"
 
 namespace busline {
 
@@ -18,7 +19,9 @@ struct SceneLight {
 
 struct DrawItem {
     const std::string* mesh = nullptr;
+    MeshId meshId = 0;
     Mat4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
     Color color;
     Vec3 emission{0.0f};  // linear
     bool unlit = false;
@@ -30,6 +33,7 @@ struct DrawItem {
 // A mesh drawn into the sun's shadow map.
 struct ShadowCaster {
     const std::string* mesh = nullptr;
+    MeshId meshId = 0;
     Mat4 model{1.0f};
 };
 

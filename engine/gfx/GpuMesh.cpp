@@ -40,4 +40,9 @@ void GpuMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::DrawInstanced(int count) const {
+    glBindVertexArray(vao_);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr, count);
+}
+
 }  // namespace busline

@@ -16,6 +16,7 @@ public:
     ~GpuMesh();
 
     void Draw() const;
+    void DrawInstanced(int count) const;
     std::size_t triangleCount() const { return indexCount_ / 3; }
 
 private:

@@ -25,4 +25,20 @@ const GpuMesh& MeshCache::Get(Engine& engine, const std::string& name) {
     return library_.emplace(name, GpuMesh(*data)).first->second;
 }
 
+const GpuMesh& MeshCache::Get(Engine& engine, MeshId id, const std::string& name) {
+    if (slotsEngine_ != &engine) {
+        slots_.clear();
+        slotsEngine_ = &engine;
+    }
+    if (id >= slots_.size()) slots_.resize(id + 1);
+    Slot& slot = slots_[id];
+    const MeshStore* store = engine.system<MeshStore>();
+    const std::uint64_t generation = store ? store->generation() : 0;
+    if (slot.mesh && slot.storeGeneration == generation && slot.name == name) return *slot.mesh;
+    slot.mesh = &Get(engine, name);
+    slot.name = name;
+    slot.storeGeneration = generation;
+    return *slot.mesh;
+}
+
 }  // namespace busline

@@ -3,15 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
-#include <glm/gtc/type_ptr.hpp>
 #include <optional>
 
 #include "core/Engine.h"
+#include "gfx/DrawBatcher.h"
+#include "gfx/FrameBlock.h"
 #include "gfx/MeshCache.h"
 #include "gfx/RainRenderer.h"
 #include "gfx/SceneGatherer.h"
-#include "gfx/SceneUniforms.h"
 #include "gfx/ShaderProgram.h"
 #include "gfx/ShadowMap.h"
 #include "gfx/SkyRenderer.h"
@@ -20,6 +19,41 @@
 namespace busline {
 namespace {
 constexpr int kShadowUnit = 1;
+constexpr GLuint kFrameBinding = 0, kInstanceBinding = 1;
+constexpr GLsizeiptr kInstanceBlockBytes = GLsizeiptr{DrawBatcher::kMaxInstances} * GLsizeiptr{sizeof(InstanceRecord)};
+
+bool BindBlocks(const ShaderProgram& program, std::string& error) {
+    const GLuint frame = glGetUniformBlockIndex(program.id(), "Frame");
+    const GLuint instances = glGetUniformBlockIndex(program.id(), "Instances");
+    if (frame == GL_INVALID_INDEX || instances == GL_INVALID_INDEX) {
+        error = "Renderer: a world shader lacks its Frame or Instances block";
+        return false;
+    }
+    glUniformBlockBinding(program.id(), frame, kFrameBinding);
+    glUniformBlockBinding(program.id(), instances, kInstanceBinding);
+    return true;
+}
+
+// Records a batch may start at: a multiple of this keeps its byte offset on
+// the uniform buffer offset alignment.
+std::size_t RecordAlignment() {
+    GLint align = 16;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    const std::size_t bytes = static_cast<std::size_t>(std::max(align, 1));
+    std::size_t records = 1;
+    while ((records * sizeof(InstanceRecord)) % bytes != 0) ++records;
+    return records;
+}
+
+// A GL buffer name, deleted with its owner.
+struct GlBuffer {
+    GLuint id = 0;
+    GLsizeiptr capacity = 0;
+    GlBuffer() { glGenBuffers(1, &id); }
+    ~GlBuffer() { glDeleteBuffers(1, &id); }
+    GlBuffer(const GlBuffer&) = delete;
+    GlBuffer& operator=(const GlBuffer&) = delete;
+};
 }  // namespace
 
 struct Renderer::Impl {
@@ -29,13 +63,21 @@ struct Renderer::Impl {
     std::unique_ptr<RainRenderer> rain;
     std::unique_ptr<ShadowMap> shadowMap;
     std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<GlBuffer> frameBuffer;
+    std::unique_ptr<GlBuffer> instanceBuffer;
     MeshCache meshes;
     FrameScene scene;
+    DrawBatcher batcher;
+    // Batches of the frame by pass: [casters, opaque, transparent, end).
+    std::size_t passStart[4] = {};
 
     bool Build(GlslDialect dialect, std::string& error);
+    void Upload(const FrameScene& s);
     void DrawShadows(Engine& engine, const FrameScene& s, FrameStats& stats);
     void SetFrameUniforms(const FrameScene& s);
-    void DrawItems(Engine& engine, const std::vector<DrawItem>& items, FrameStats& stats);
+    // The batches [first, last) of this frame, counted into calls and triangles
+    // (and the scene's instance figures when `stats` is given).
+    void DrawBatches(Engine& engine, std::size_t first, std::size_t last, int& calls, std::size_t& triangles, FrameStats* stats);
     void DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewportSize, FrameStats& stats);
 };
 
@@ -53,6 +95,10 @@ bool Renderer::Impl::Build(GlslDialect dialect, std::string& error) {
     if (!sky) return false;
     rain = RainRenderer::Create(dialect, error);
     if (!rain) return false;
+    if (!BindBlocks(*lit, error) || !BindBlocks(*depth, error)) return false;
+    frameBuffer = std::make_unique<GlBuffer>();
+    instanceBuffer = std::make_unique<GlBuffer>();
+    batcher = DrawBatcher(RecordAlignment());
     shadowMap = std::make_unique<ShadowMap>();
     lit->Use();
     glUniform1i(lit->Uniform("uShadowMap"), kShadowUnit);
@@ -89,6 +135,7 @@ FrameStats Renderer::Submit(Engine& engine, Vec2 viewportSize) {
     FrameStats stats;
     if (!impl_->lit) return stats;
     const FrameScene& s = impl_->scene;
+    impl_->Upload(s);
     // Shrinks back to a texel when the quality level drops shadows.
     impl_->shadowMap->Resize(s.shadow.resolution);
     if (s.shadow.enabled) impl_->DrawShadows(engine, s, stats);
@@ -111,7 +158,7 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
     glCullFace(GL_BACK);
     lit->Use();
     SetFrameUniforms(s);
-    DrawItems(engine, s.opaque, stats);
+    DrawBatches(engine, passStart[1], passStart[2], stats.drawCalls, stats.triangles, &stats);
     if (s.drawSky) {
         sky->Draw(s);
         ++stats.drawCalls;
@@ -123,7 +170,7 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         lit->Use();
-        DrawItems(engine, s.transparent, stats);
+        DrawBatches(engine, passStart[2], passStart[3], stats.drawCalls, stats.triangles, &stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -134,7 +181,53 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene& s, FrameStats& stats) {
+// Every record of the frame in one upload, and the frame's shared uniforms.
+void Renderer::Impl::Upload(const FrameScene& s) {
+    batcher.Clear();
+    passStart[0] = batcher.batchCount();
+    if (s.shadow.enabled) batcher.AddCasters(s.casters);
+    passStart[1] = batcher.batchCount();
+    batcher.AddOpaque(s.opaque);
+    passStart[2] = batcher.batchCount();
+    batcher.AddTransparent(s.transparent);
+    passStart[3] = batcher.batchCount();
+
+    const FrameBlock block = FrameBlock::Of(s);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer->id);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer->id);
+
+    // Room for a whole block after the last batch's start, since every draw
+    // binds a full block's range.
+    const auto& records = batcher.records();
+    const auto bytes = static_cast<GLsizeiptr>(records.size() * sizeof(InstanceRecord));
+    const GLsizeiptr needed = bytes + kInstanceBlockBytes;
+    glBindBuffer(GL_UNIFORM_BUFFER, instanceBuffer->id);
+    if (needed > instanceBuffer->capacity) instanceBuffer->capacity = needed + needed / 2;
+    // A fresh store each frame: the driver need not wait on last frame's draws.
+    glBufferData(GL_UNIFORM_BUFFER, instanceBuffer->capacity, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_UNIFORM_BUFFER, 0, bytes, records.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void Renderer::Impl::DrawBatches(Engine& engine, std::size_t first, std::size_t last, int& calls, std::size_t& triangles, FrameStats* stats) {
+    const auto& batches = batcher.batches();
+    for (std::size_t i = first; i < last; ++i) {
+        const DrawBatch& batch = batches[i];
+        const GpuMesh& mesh = meshes.Get(engine, batch.mesh, *batch.meshName);
+        glBindBufferRange(GL_UNIFORM_BUFFER, kInstanceBinding, instanceBuffer->id,
+                          static_cast<GLintptr>(batch.first * sizeof(InstanceRecord)), kInstanceBlockBytes);
+        mesh.DrawInstanced(batch.count);
+        ++calls;
+        triangles += mesh.triangleCount() * static_cast<std::size_t>(batch.count);
+        if (stats) {
+            stats->meshesDrawn += batch.count;
+            if (batch.count > 1) ++stats->instancedBatches;
+        }
+    }
+}
+
+void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene&, FrameStats& stats) {
     shadowMap->Begin();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -144,77 +237,13 @@ void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene& s, FrameStats
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth->Use();
-    glUniformMatrix4fv(depth->Uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(s.shadow.viewProjection));
-    const int model = depth->Uniform("uModel");
-    for (const ShadowCaster& caster : s.casters) {
-        const GpuMesh& mesh = meshes.Get(engine, *caster.mesh);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(caster.model));
-        mesh.Draw();
-        ++stats.shadowDrawCalls;
-        stats.shadowTriangles += mesh.triangleCount();
-    }
+    DrawBatches(engine, passStart[0], passStart[1], stats.shadowDrawCalls, stats.shadowTriangles, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowMap->End();
 }
 
 void Renderer::Impl::SetFrameUniforms(const FrameScene& s) {
-    auto vec3 = [&](const char* name, const Vec3& v) { glUniform3fv(lit->Uniform(name), 1, glm::value_ptr(v)); };
-    const Mat4 viewProj = s.projection * s.view;
-    glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    vec3("uAmbientSky", s.ambientSky);
-    vec3("uAmbientGround", s.ambientGround);
-    vec3("uTowardSun", s.towardSun);
-    vec3("uSunColor", s.sunColor);
-    vec3("uTowardMoon", s.towardMoon);
-    vec3("uMoonColor", s.moonColor);
-    vec3("uCameraPos", s.cameraPosition);
-    glUniform1f(lit->Uniform("uExposure"), kExposure);
-    glUniform1f(lit->Uniform("uWetness"), s.wetness);
-    SetFogUniforms(*lit, s);
-
-    const SunShadow& shadow = s.shadow;
-    glUniform1i(lit->Uniform("uShadowMode"), shadow.enabled ? (shadow.soft ? 2 : 1) : 0);
-    shadowMap->Bind(kShadowUnit, shadow.soft);
-    if (shadow.enabled) {
-        glUniformMatrix4fv(lit->Uniform("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
-        const float texel = 1.0f / float(std::max(shadow.resolution, 1));
-        glUniform4f(lit->Uniform("uShadowParams"), texel, shadow.texelSize * 1.5f, shadow.distance * 0.8f, shadow.distance);
-    }
-
-    std::array<Vec4, SceneGatherer::kMaxLights> posRange{}, color{}, spot{};
-    const std::size_t count = std::min(s.lights.size(), SceneGatherer::kMaxLights);
-    for (std::size_t i = 0; i < count; ++i) {
-        const SceneLight& l = s.lights[i];
-        posRange[i] = Vec4(l.position, l.range);
-        color[i] = Vec4(l.color, 1.0f);
-        spot[i] = Vec4(l.direction, l.cosHalfAngle);
-    }
-    glUniform1i(lit->Uniform("uLightCount"), static_cast<GLint>(count));
-    if (count > 0) {
-        const auto n = static_cast<GLsizei>(count);
-        glUniform4fv(lit->Uniform("uLightPosRange"), n, glm::value_ptr(posRange[0]));
-        glUniform4fv(lit->Uniform("uLightColor"), n, glm::value_ptr(color[0]));
-        glUniform4fv(lit->Uniform("uLightSpot"), n, glm::value_ptr(spot[0]));
-    }
-}
-
-void Renderer::Impl::DrawItems(Engine& engine, const std::vector<DrawItem>& items, FrameStats& stats) {
-    const int model = lit->Uniform("uModel"), normal = lit->Uniform("uNormalMatrix"), color = lit->Uniform("uColor"),
-              emission = lit->Uniform("uEmission"), unlit = lit->Uniform("uUnlit"), receive = lit->Uniform("uReceiveShadows");
-    for (const DrawItem& item : items) {
-        const GpuMesh& mesh = meshes.Get(engine, *item.mesh);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform3fv(emission, 1, glm::value_ptr(item.emission));
-        glUniform1i(unlit, item.unlit ? 1 : 0);
-        glUniform1i(receive, item.receiveShadows ? 1 : 0);
-        mesh.Draw();
-        ++stats.drawCalls;
-        ++stats.meshesDrawn;
-        stats.triangles += mesh.triangleCount();
-    }
+    shadowMap->Bind(kShadowUnit, s.shadow.soft);
 }
 
 }  // namespace busline

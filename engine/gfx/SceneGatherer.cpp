@@ -274,12 +274,14 @@ void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
         const bool transparent = material.shader == "Transparent" || material.color.a < 0.999f;
         if (out.shadow.enabled && r->castShadows && !transparent && SphereVisible(shadowPlanes, center, radius) &&
             CastsIntoView(out.shadow, out.towardSun, center, radius)) {
-            out.casters.push_back({&r->mesh, model});
+            out.casters.push_back({&r->mesh, d.meshId, model});
         }
         if (!SphereVisible(planes, center, radius)) continue;
         DrawItem item;
         item.model = model;
+        item.normalMatrix = d.normalMatrix;
         item.mesh = &r->mesh;
+        item.meshId = d.meshId;
         item.color = material.color;
         item.emission = Linear(material.emissionColor);
         item.unlit = material.shader == "Unlit";

@@ -18,77 +18,106 @@ vec3 ToDisplay(vec3 c) {
 }
 )";
 
+// Fog of one mode (0 none, 1 linear, 2 exp, 3 exp2) with its density, start
+// and end: how much of a surface survives at distance d (1 all, 0 none).
 constexpr std::string_view kFogLib = R"(
+float FogFactor(int mode, vec3 params, float d) {
+    if (mode == 1) return clamp((params.z - d) / max(params.z - params.y, 1e-4), 0.0, 1.0);
+    if (mode == 2) return exp(-params.x * d);
+    if (mode == 3) { float k = params.x * d; return exp(-k * k); }
+    return 1.0;
+}
+)";
+
+constexpr std::string_view kFogUniforms = R"(
 uniform int uFogMode;      // 0 none, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uFogColor;    // linear
-// How much of a surface survives the fog at distance d (1 all, 0 none).
-float FogFactor(float d) {
-    if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.x * d);
-    if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-    return 1.0;
-}
+)";
+
+// What every mesh of a frame shares, uploaded once a frame (std140, the
+// layout of FrameBlock). Colours are linear.
+constexpr std::string_view kFrameBlock = R"(
+#define MAX_LIGHTS 8
+layout(std140) uniform Frame {
+    mat4 uViewProj;
+    mat4 uShadowViewProj;
+    vec4 uAmbientSky;      // rgb: for faces looking up; a: exposure
+    vec4 uAmbientGround;   // rgb: and down; a: wetness, 0 dry .. 1 soaked
+    vec4 uTowardSun;
+    vec4 uSunColor;
+    vec4 uTowardMoon;
+    vec4 uMoonColor;
+    vec4 uCameraPos;
+    vec4 uShadowParams;    // texel (map units), normal offset (m), fade start, fade end (m from the camera)
+    vec4 uFogColor;
+    vec4 uFogParams;       // density, start, end
+    ivec4 uModes;          // fog mode (0 none, 1 linear, 2 exp, 3 exp2), shadow mode (0 none, 1 one sample, 2 filtered), light count
+    vec4 uLightPosRange[MAX_LIGHTS];
+    vec4 uLightColor[MAX_LIGHTS];
+    // xyz: the spot's direction, w: cosine of its half angle (-2 for point lights).
+    vec4 uLightSpot[MAX_LIGHTS];
+};
+)";
+
+// One draw's meshes, indexed by gl_InstanceID (std140, InstanceRecord).
+constexpr std::string_view kInstanceBlock = R"(
+#define MAX_INSTANCES 112
+struct Instance {
+    mat4 model;
+    mat3 normal;
+    vec4 color;
+    vec4 emission;  // rgb linear; a: flags, 1 unlit + 2 receives shadows
+};
+layout(std140) uniform Instances {
+    Instance uInstances[MAX_INSTANCES];
+};
 )";
 
 constexpr std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aTint;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vTint;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out int vFlags;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = uInstances[gl_InstanceID].model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uInstances[gl_InstanceID].normal * aNormal;
     vTint = aTint;
+    vColor = uInstances[gl_InstanceID].color;
+    vec4 emission = uInstances[gl_InstanceID].emission;
+    vEmission = emission.rgb;
+    vFlags = int(emission.a + 0.5);
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr std::string_view kLitFragment = R"(
-#define MAX_LIGHTS 8
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vTint;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in int vFlags;
 layout(location = 0) out vec4 oColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;    // linear
-uniform int uUnlit;
-uniform vec3 uAmbientSky;     // linear, for faces looking up
-uniform vec3 uAmbientGround;  // and down
-uniform vec3 uTowardSun;
-uniform vec3 uSunColor;       // linear
-uniform vec3 uTowardMoon;
-uniform vec3 uMoonColor;      // linear
-uniform int uLightCount;
-uniform vec4 uLightPosRange[MAX_LIGHTS];
-uniform vec4 uLightColor[MAX_LIGHTS];
-// xyz: the spot's direction, w: cosine of its half angle (-2 for point lights).
-uniform vec4 uLightSpot[MAX_LIGHTS];
-uniform vec3 uCameraPos;
-uniform float uExposure;
-uniform float uWetness;       // 0 dry .. 1 soaked
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uShadowViewProj;
-uniform int uShadowMode;      // 0 none, 1 one sample, 2 filtered
-uniform int uReceiveShadows;
-uniform vec4 uShadowParams;   // texel (map units), normal offset (m), fade start, fade end (m from the camera)
 
 // 1 where the sun reaches the point, 0 in shadow.
 float SunVisibility(vec3 n, float ndl, float dist) {
-    if (uShadowMode == 0 || uReceiveShadows == 0 || dist >= uShadowParams.w) return 1.0;
+    int mode = uModes.y;
+    if (mode == 0 || (vFlags & 2) == 0 || dist >= uShadowParams.w) return 1.0;
     // Pushed off the surface along its normal, more under grazing light: no acne.
     vec3 p = vWorldPos + n * uShadowParams.y * (1.5 - ndl);
     vec3 s = (uShadowViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0004;
     float lit;
-    if (uShadowMode == 1) {
+    if (mode == 1) {
         lit = texture(uShadowMap, s);
     } else {
         // Four bilinear comparisons: a soft edge about two texels wide.
@@ -105,28 +134,30 @@ float Specular(vec3 n, vec3 l, vec3 v, float shininess) {
 }
 
 void main() {
-    vec3 albedo = ToLinear(uColor.rgb * vTint);
-    vec3 toEye = uCameraPos - vWorldPos;
+    vec3 albedo = ToLinear(vColor.rgb * vTint);
+    vec3 toEye = uCameraPos.xyz - vWorldPos;
     float dist = length(toEye);
     vec3 color = albedo;
-    if (uUnlit == 0) {
+    if ((vFlags & 1) == 0) {
         vec3 n = normalize(vNormal);
         vec3 v = toEye / max(dist, 1e-4);
+        vec3 towardSun = uTowardSun.xyz;
         // Rain pools on what faces the sky: darker and glossier there.
-        float wet = uWetness * smoothstep(0.4, 0.9, n.y);
+        float wet = uAmbientGround.a * smoothstep(0.4, 0.9, n.y);
         albedo *= 1.0 - 0.4 * wet;
         float shininess = mix(24.0, 110.0, wet);
         float specStrength = mix(0.1, 0.9, wet);
-        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uMoonColor * max(dot(n, uTowardMoon), 0.0);
+        vec3 light = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5) + uMoonColor.rgb * max(dot(n, uTowardMoon.xyz), 0.0);
         vec3 spec = vec3(0.0);
-        float ndl = dot(n, uTowardSun);
+        float ndl = dot(n, towardSun);
         if (ndl > 0.0) {
-            vec3 sun = uSunColor * SunVisibility(n, ndl, dist);
+            vec3 sun = uSunColor.rgb * SunVisibility(n, ndl, dist);
             light += sun * ndl;
-            spec += sun * Specular(n, uTowardSun, v, shininess) * ndl;
+            spec += sun * Specular(n, towardSun, v, shininess) * ndl;
         }
+        int lightCount = uModes.z;
         for (int i = 0; i < MAX_LIGHTS; ++i) {
-            if (i >= uLightCount) break;
+            if (i >= lightCount) break;
             vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
             float d = length(toLight);
             vec3 l = toLight / max(d, 1e-4);
@@ -144,18 +175,16 @@ void main() {
         }
         color = albedo * light + spec * specStrength;
     }
-    float f = FogFactor(dist);
+    float f = FogFactor(uModes.x, uFogParams.xyz, dist);
     // Lamps shine through fog further than lit surfaces do.
-    color = mix(uFogColor, color * uExposure, f) + uEmission * sqrt(f);
-    oColor = vec4(ToDisplay(color), uColor.a);
+    color = mix(uFogColor.rgb, color * uAmbientSky.a, f) + vEmission * sqrt(f);
+    oColor = vec4(ToDisplay(color), vColor.a);
 }
 )";
 
 constexpr std::string_view kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uShadowViewProj;
-void main() { gl_Position = uShadowViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uShadowViewProj * (uInstances[gl_InstanceID].model * vec4(aPosition, 1.0)); }
 )";
 
 constexpr std::string_view kShadowFragment = R"(
@@ -261,7 +290,7 @@ void main() {
 
     // Exposed as lit surfaces are, before the fog that they share.
     sky *= uExposure;
-    if (uFogMode != 0) sky = mix(uFogColor, sky, dir.y > 0.0 ? FogFactor(FOG_LAYER / max(dir.y, 1e-3)) : 0.0);
+    if (uFogMode != 0) sky = mix(uFogColor, sky, dir.y > 0.0 ? FogFactor(uFogMode, uFogParams, FOG_LAYER / max(dir.y, 1e-3)) : 0.0);
     oColor = vec4(ToDisplay(sky), 1.0);
 }
 )";
@@ -329,18 +358,20 @@ std::string ShaderSources::WithHeader(GlslDialect dialect, std::string_view body
 }
 
 const ShaderSource& ShaderSources::Lit() {
-    static const std::string fragment = Joined({kColorLib, kFogLib, kLitFragment});
-    static const ShaderSource source{"lit", kLitVertex, fragment};
+    static const std::string vertex = Joined({kFrameBlock, kInstanceBlock, kLitVertex});
+    static const std::string fragment = Joined({kFrameBlock, kColorLib, kFogLib, kLitFragment});
+    static const ShaderSource source{"lit", vertex, fragment};
     return source;
 }
 
 const ShaderSource& ShaderSources::ShadowDepth() {
-    static constexpr ShaderSource source{"shadow depth", kShadowVertex, kShadowFragment};
+    static const std::string vertex = Joined({kFrameBlock, kInstanceBlock, kShadowVertex});
+    static const ShaderSource source{"shadow depth", vertex, kShadowFragment};
     return source;
 }
 
 const ShaderSource& ShaderSources::Sky() {
-    static const std::string fragment = Joined({kColorLib, kFogLib, kSkyFragment});
+    static const std::string fragment = Joined({kColorLib, kFogUniforms, kFogLib, kSkyFragment});
     static const ShaderSource source{"sky", kSkyVertex, fragment};
     return source;
 }

@@ -67,10 +67,14 @@ void RenderWorld::Refresh(Drawable& d) {
     const MeshStore* store = engine_.system<MeshStore>();
     const std::uint64_t meshes = store ? store->generation() : 0;
     if (version == d.version && meshes == d.meshGeneration && r->mesh == d.mesh) return;
+    if (d.mesh != r->mesh || d.version == ~std::uint64_t{0}) {
+        d.mesh = r->mesh;
+        d.meshId = meshIds_.Of(d.mesh);
+    }
     d.version = version;
     d.meshGeneration = meshes;
-    d.mesh = r->mesh;
     d.model = t.localToWorldMatrix();
+    d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
     d.center = Vec3(d.model[3]);
     d.radius = BoundingRadius(d.model);
     if (const MeshStore::Entry* made = store ? store->Find(r->mesh) : nullptr) {

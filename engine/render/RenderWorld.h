@@ -6,6 +6,7 @@
 #include "core/EngineSystem.h"
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "render/MeshIds.h"
 
 namespace busline {
 
@@ -22,10 +23,12 @@ public:
     struct Drawable {
         Ref<MeshRenderer> renderer;
         Mat4 model{1.0f};
+        glm::mat3 normalMatrix{1.0f};  // the model's inverse transpose, for normals
         Vec3 center{0.0f};
         float radius = 0.0f;
         std::uint64_t version = ~std::uint64_t{0};
         std::string mesh;                 // the name the bounds were worked out for
+        MeshId meshId = 0;                // of that name
         std::uint64_t meshGeneration = 0;  // of the mesh store then
     };
 
@@ -42,6 +45,7 @@ public:
     // Every light that is on, in the order they came on.
     const std::vector<Ref<Light>>& Lights();
     std::size_t drawableCount() const { return drawables_.size(); }
+    const MeshIds& meshIds() const { return meshIds_; }
 
 private:
     void Refresh(Drawable& d);
@@ -49,6 +53,7 @@ private:
     Engine& engine_;
     std::vector<Drawable> drawables_;
     std::vector<Ref<Light>> lights_;
+    MeshIds meshIds_;
 };
 
 }  // namespace busline

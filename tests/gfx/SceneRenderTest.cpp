@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "GfxFixture.h"
 #include "core/GameObject.h"
+#include "gfx/DrawBatcher.h"
+#include "gfx/SceneUniforms.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/LightningEffect.h"
@@ -92,8 +98,50 @@ TEST_F(SceneRenderTest, BoxesAppearWhereTheCameraProjectsThem) {
     // Between the boxes, above them, is sky: no saturated primary there.
     const std::uint8_t* gap = PixelAt(frame, cam, {-1.5f, 3.0f, 0});
     EXPECT_LT(std::abs(int(gap[0]) - int(gap[1])), 120);
-    EXPECT_EQ(app->lastStats().drawCalls, 4);  // sky + three boxes
+    EXPECT_EQ(app->lastStats().drawCalls, 2);  // sky + the three boxes in one
+    EXPECT_EQ(app->lastStats().meshesDrawn, 3);
     EXPECT_EQ(app->lastStats().triangles, 1u + 3u * 12u);
+}
+
+TEST_F(SceneRenderTest, ManyCopiesOfAMeshEachDrawInTheirOwnPlaceAndColour) {
+    // More boxes than one draw holds, between cylinders, in a grid of unlit
+    // colours: every copy must find its own record, in the second draw too.
+    Camera& cam = *AddCamera({0, 40, 0}, {90, 0, 0}).GetComponent<Camera>();
+    AddSky(12.0f);
+    struct Placed {
+        Vec3 at;
+        Color color;
+    };
+    std::vector<Placed> boxes;
+    for (int x = 0; x < 12; ++x) {
+        for (int z = 0; z < 12; ++z) {
+            const Vec3 at{float(x - 6) * 2.5f + 1.25f, 0, float(z - 6) * 2.5f + 1.25f};
+            const bool box = (x + z) % 7 != 0;
+            const Color color{float(x) / 11.0f, 0.2f, float(z) / 11.0f, 1};
+            auto& r = *AddBox("Thing", at, color, Vec3(1.6f), box ? "box" : "cylinder").GetComponent<MeshRenderer>();
+            r.ownMaterial().shader = "Unlit";
+            if (box) boxes.push_back({at, color});
+        }
+    }
+    ASSERT_GT(int(boxes.size()), DrawBatcher::kMaxInstances);
+    // What the tone curve makes of an unlit colour channel.
+    auto shown = [](float c) {
+        const float knee = 0.72f;
+        float v = std::pow(c, 2.2f) * kExposure;
+        if (v > knee) v = knee + (1.0f - knee) * (1.0f - std::exp(-(v - knee) / (1.0f - knee)));
+        return 255.0f * std::pow(std::clamp(v, 0.0f, 1.0f), 1.0f / 2.2f);
+    };
+    const CapturedFrame frame = app->Capture(engine());
+    for (std::size_t i = 0; i < boxes.size(); i += 5) {
+        SCOPED_TRACE(i);
+        const std::uint8_t* p = PixelAt(frame, cam, boxes[i].at + Vec3(0, 0.8f, 0));
+        EXPECT_NEAR(p[0], shown(boxes[i].color.r), 4);
+        EXPECT_NEAR(p[2], shown(boxes[i].color.b), 4);
+    }
+    const FrameStats& stats = app->lastStats();
+    EXPECT_EQ(stats.meshesDrawn, 144);
+    EXPECT_EQ(stats.drawCalls, 1 + 2 + 1) << "sky, the boxes in two draws, the cylinders in one";
+    EXPECT_EQ(stats.instancedBatches, 3);
 }
 
 TEST_F(SceneRenderTest, OnlyEnabledRenderersOnActiveObjectsDraw) {
