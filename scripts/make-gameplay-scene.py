@@ -16,7 +16,8 @@ MAP = os.path.join(ROOT, "assets", "maps", "City.json")
 OUT = os.path.join(ROOT, "assets", "scenes", "Gameplay.json")
 
 # (pick-up road, metres along it), (drop-off road, metres along it), reward, time limit in seconds.
-# Limits tighten and rewards grow with the level.
+# Rewards grow with the level and limits tighten, but each limit leaves time for
+# its route through the lights and the traffic (a test checks every level).
 LEVELS = [
     (("South Avenue 2", 120), ("South Avenue 3", 200), 200, 240),
     (("South Avenue 4", 80), ("East Road 2", 120), 250, 230),
@@ -25,9 +26,9 @@ LEVELS = [
     (("West Road 2", 60), ("Central Avenue 2", 120), 400, 220),
     (("Central Avenue 3", 80), ("Park Street", 120), 450, 210),
     (("North Avenue 1", 120), ("Market Street 2", 100), 500, 210),
-    (("Central Avenue 1", 100), ("Mill Street", 150), 550, 200),
-    (("South Avenue 1", 100), ("South Avenue 4", 150), 600, 200),
-    (("East Road 1", 80), ("Central Avenue 4", 150), 700, 190),
+    (("Central Avenue 1", 100), ("Mill Street", 150), 550, 255),
+    (("South Avenue 1", 100), ("South Avenue 4", 150), 600, 205),
+    (("East Road 1", 80), ("Central Avenue 4", 150), 700, 215),
 ]
 CROWDS = ["Crowd_A", "Crowd_B"]
 VEHICLES = ["CityBus", "Coach", "Minibus"]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "core/Engine.h"
@@ -216,10 +217,14 @@ void Autopilot::DriveTo(CarController& car, GameObject& target) {
         follower_.SetRoute(std::move(points));
         routeTarget_ = &target;
         SetPhase("driving to " + target.name());
+        StartLeg();
     }
     const Transform& t = car.transform();
     car.controls = Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car);
-    if (follower_.arrived()) SetPhase("parking in " + target.name());
+    if (follower_.arrived()) {
+        SetPhase("parking in " + target.name());
+        EndLeg(target);
+    }
 }
 
 // Between trips only (the clock runs once passengers are aboard): a need the
@@ -310,9 +315,24 @@ void Autopilot::FinishService(const std::string& outcome) {
     routeTarget_ = nullptr;
 }
 
+void Autopilot::StartLeg() {
+    leg_ = {world().engine().clock().time(), follower_.remaining(), caution_.redLightSeconds(), caution_.carSeconds(), true};
+}
+
+void Autopilot::EndLeg(const GameObject& target) {
+    if (!leg_.open) return;
+    leg_.open = false;
+    const double seconds = world().engine().clock().time() - leg_.start;
+    char text[200];
+    std::snprintf(text, sizeof text, "autopilot: %s reached: %.0f m in %.0f s (%.1f km/h), %.0f s at red lights, %.0f s behind cars",
+                  target.name().c_str(), leg_.metres, seconds, seconds > 0.0 ? 3.6 * leg_.metres / seconds : 0.0,
+                  caution_.redLightSeconds() - leg_.redLightSeconds, caution_.carSeconds() - leg_.carSeconds);
+    world().engine().log().Info(text);
+}
+
 VehicleControls Autopilot::Cautious(const VehicleControls& wanted, const CarController& car) {
     const TrafficCaution::Wait before = caution_.waiting();
-    const VehicleControls out = caution_.Apply(wanted, car.transform(), car.speedKmh(), world().engine().clock().time());
+    const VehicleControls out = caution_.Apply(wanted, car.transform(), car.speedKmh(), world().engine().clock().time(), follower_.route());
     if (caution_.waiting() != before && caution_.waiting() != TrafficCaution::Wait::None)
         world().engine().log().Info(caution_.waiting() == TrafficCaution::Wait::RedLight ? "autopilot: waiting at a red light"
                                                                                         : "autopilot: waiting behind a car");

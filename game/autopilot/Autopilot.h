@@ -72,6 +72,9 @@ private:
     void SteerByKeys(float steer);
     void Fail(const std::string& reason);
     void SetPhase(const std::string& phase);
+    // One drive to a stop or a bay, for the log: how long, how far, how much of it waiting.
+    void StartLeg();
+    void EndLeg(const GameObject& target);
     // The route's pedals, held back for the traffic ahead.
     VehicleControls Cautious(const VehicleControls& wanted, const CarController& car);
 
@@ -97,6 +100,12 @@ private:
     unsigned skipped_ = 0;  // needs given up on until the next trip
     std::vector<Vec3> wayOut_;  // out of the bay just left, ahead of the next route
     int services_ = 0;
+    struct Leg {
+        double start = 0.0;
+        float metres = 0.0f;
+        double redLightSeconds = 0.0, carSeconds = 0.0;
+        bool open = false;
+    } leg_;
 };
 
 }  // namespace busline

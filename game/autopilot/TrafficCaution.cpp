@@ -7,25 +7,36 @@
 #include "core/Transform.h"
 #include "core/World.h"
 #include "gameplay/TrafficLights.h"
-#include "gameplay/TrafficSystem.h"
 #include "roads/JunctionRules.h"
 
 namespace busline {
 namespace {
 
 constexpr float kStandingKmh = 1.0f;
+constexpr float kStep = 1.0f;             // metres between the way's points
+constexpr std::size_t kSearchWindow = 60;  // route segments looked through for the bus
+constexpr float kTurnAhead = 25.0f;       // metres ahead a turn starts to need room on its inside
+constexpr float kTurnBehind = 4.0f;       // metres back the way must still run straight
+constexpr float kFullTurn = glm::radians(60.0f);
 
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
 
-// Where the ray from `origin` along unit `dir` crosses segment ab: its
-// distance, or -1.
-float RayHitsSegment(const Vec3& origin, const Vec3& dir, const Vec3& a, const Vec3& b) {
-    const Vec3 ab{b.x - a.x, 0.0f, b.z - a.z}, ao{a.x - origin.x, 0.0f, a.z - origin.z};
-    const float denom = Cross2(dir, ab);
-    if (std::abs(denom) < 1e-6f) return -1.0f;
-    const float t = Cross2(ao, ab) / denom, u = Cross2(ao, dir) / denom;
-    return t >= 0.0f && u >= 0.0f && u <= 1.0f ? t : -1.0f;
+Vec3 Flat(const Vec3& v) {
+    const Vec3 f{v.x, 0.0f, v.z};
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : kForward;
 }
+
+// Where segment pq crosses segment ab: the share of pq, or -1.
+float Crossing(const Vec3& p, const Vec3& q, const Vec3& a, const Vec3& b) {
+    const Vec3 pq{q.x - p.x, 0.0f, q.z - p.z}, ab{b.x - a.x, 0.0f, b.z - a.z}, pa{a.x - p.x, 0.0f, a.z - p.z};
+    const float denom = Cross2(pq, ab);
+    if (std::abs(denom) < 1e-6f) return -1.0f;
+    const float t = Cross2(pa, ab) / denom, u = Cross2(pa, pq) / denom;
+    return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f ? t : -1.0f;
+}
+
+float SignedAngle(const Vec3& from, const Vec3& to) { return std::atan2(Cross2(from, to), glm::dot(from, to)); }
 
 }  // namespace
 
@@ -36,39 +47,120 @@ void TrafficCaution::Find(World& world) {
     lights_ = world.FindObjectOfType<TrafficLights>();
 }
 
-float TrafficCaution::RedLineAhead(const Vec3& front, const Vec3& forward, float speed, double time) const {
-    if (!lights_ || !lights_->rules()) return -1.0f;
-    float nearest = -1.0f;
-    const auto& approaches = lights_->rules()->approaches();
-    for (std::size_t a = 0; a < approaches.size(); ++a) {
-        const SignalApproach& approach = approaches[a];
-        if (glm::dot(forward, approach.travel) < 0.7f) continue;
-        const float d = RayHitsSegment(front, forward, approach.stopLeft, approach.stopRight);
-        if (d < 0.0f || d > settings_.lookAhead || (nearest >= 0.0f && d > nearest)) continue;
-        const SignalAspect aspect = lights_->AspectOf(static_cast<int>(a), time);
-        const bool stop = aspect == SignalAspect::Red ||
-                          (aspect == SignalAspect::Amber && d > speed * speed / (2.0f * settings_.decel * 1.25f));
-        if (stop) nearest = d;
+void TrafficCaution::TraceWay(const std::vector<Vec3>& route, const Vec3& middle, const Vec3& forward) {
+    way_.clear();
+    const float end = settings_.halfLength + settings_.lookAhead;
+    auto add = [this](const Vec3& p, const Vec3& d, float walked) {
+        TrafficSystem::WayPoint w;
+        w.position = Vec3(p.x, 0.0f, p.z);
+        w.direction = d;
+        w.distance = walked - settings_.halfLength;
+        w.left = w.right = settings_.halfWidth;
+        way_.push_back(w);
+    };
+    if (route.size() < 2) {
+        for (float s = 0.0f; s <= end; s += kStep) add(middle + forward * s, forward, s);
+        return;
     }
-    return nearest;
+    if (route.size() != routeSize_ || route.front() != routeFirst_) {
+        routeSize_ = route.size();
+        routeFirst_ = route.front();
+        progress_ = 0;
+    }
+    // The bus's place on the route, searched a little way on from the last.
+    float bestDistance = 1e30f, bestT = 0.0f;
+    std::size_t best = progress_;
+    const Vec3 m{middle.x, 0.0f, middle.z};
+    for (std::size_t i = progress_; i + 1 < route.size() && i < progress_ + kSearchWindow; ++i) {
+        const Vec3 a{route[i].x, 0.0f, route[i].z}, b{route[i + 1].x, 0.0f, route[i + 1].z};
+        const Vec3 ab = b - a;
+        const float t = std::clamp(glm::dot(m - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        const float d = glm::length(m - (a + ab * t));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+            bestT = t;
+        }
+    }
+    progress_ = best;
+    // Walk it on in even steps.
+    float walked = 0.0f, carry = 0.0f;
+    for (std::size_t i = best; i + 1 < route.size() && walked <= end; ++i) {
+        const Vec3 a = i == best ? route[i] + (route[i + 1] - route[i]) * bestT : route[i];
+        const Vec3 b = route[i + 1];
+        const float len = glm::length(Vec3(b.x - a.x, 0.0f, b.z - a.z));
+        if (len < 1e-4f) continue;
+        const Vec3 d = Flat(b - a);
+        float s = carry;
+        for (; s <= len && walked <= end; s += kStep, walked += kStep) add(a + d * s, d, walked);
+        carry = s - len;
+    }
+    // Past the route's end: on the way it points.
+    if (way_.empty()) add(middle, forward, 0.0f);
+    while (walked <= end) {
+        const TrafficSystem::WayPoint& last = way_.back();
+        add(last.position + last.direction * kStep, last.direction, walked);
+        walked += kStep;
+    }
+    WidenForTurns();
 }
 
-VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Transform& bus, float speedKmh, double time) {
+void TrafficCaution::WidenForTurns() {
+    // A bus going into a turn cuts its inside corner by more than a car does:
+    // from a little before the turn to where it starts, the way needs that
+    // side clear too (a car waiting in the next lane it would sweep across).
+    const auto ahead = static_cast<std::size_t>(kTurnAhead / kStep), behind = static_cast<std::size_t>(kTurnBehind / kStep);
+    for (std::size_t i = 0; i < way_.size(); ++i) {
+        const Vec3& here = way_[i].direction;
+        const float turn = SignedAngle(here, way_[std::min(way_.size() - 1, i + ahead)].direction);
+        const float turned = SignedAngle(way_[i >= behind ? i - behind : 0].direction, here);
+        if (std::abs(turned) > glm::radians(15.0f) || std::abs(turn) < glm::radians(20.0f)) continue;
+        const float extra = settings_.turnInside * std::min(1.0f, std::abs(turn) / kFullTurn);
+        (turn > 0.0f ? way_[i].left : way_[i].right) += extra;
+    }
+}
+
+float TrafficCaution::RedLineAhead(float speed, double time) const {
+    if (!lights_ || !lights_->rules() || way_.size() < 2) return -1.0f;
+    const auto& approaches = lights_->rules()->approaches();
+    const Vec3 origin = way_.front().position;
+    const float reach = way_.back().distance - way_.front().distance;
+    for (std::size_t i = 0; i + 1 < way_.size(); ++i) {
+        const TrafficSystem::WayPoint &p = way_[i], &q = way_[i + 1];
+        if (q.distance < 0.0f) continue;  // under the bus: passed
+        for (std::size_t a = 0; a < approaches.size(); ++a) {
+            const SignalApproach& approach = approaches[a];
+            if (glm::dot(p.direction, approach.travel) < 0.7f) continue;
+            if (glm::distance(approach.stopRight, origin) > reach + 20.0f) continue;
+            const float t = Crossing(p.position, q.position, approach.stopLeft, approach.stopRight);
+            if (t < 0.0f) continue;
+            const float d = std::max(0.0f, p.distance + t * (q.distance - p.distance));
+            const SignalAspect aspect = lights_->AspectOf(static_cast<int>(a), time);
+            const bool stop = aspect == SignalAspect::Red ||
+                              (aspect == SignalAspect::Amber && d > speed * speed / (2.0f * settings_.decel * 1.25f));
+            if (stop) return d;
+        }
+    }
+    return -1.0f;
+}
+
+VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Transform& bus, float speedKmh, double time,
+                                      const std::vector<Vec3>& route) {
     if (!traffic_ && !lights_) return wanted;
-    const Vec3 forward = glm::normalize(Vec3(bus.forward().x, 0.0f, bus.forward().z));
-    const Vec3 front = bus.position() + forward * settings_.halfLength;
+    const Vec3 forward = Flat(bus.forward());
     const float speed = std::max(0.0f, speedKmh / 3.6f);
+    TraceWay(route, bus.position(), forward);
     float room = 1e9f, leaderSpeed = 0.0f;
     Wait reason = Wait::None;
     if (traffic_) {
-        const TrafficSystem::Sighting car = traffic_->CarAhead(front, forward, settings_.halfWidth, settings_.lookAhead);
+        const TrafficSystem::Sighting car = traffic_->CarOnWay(way_);
         if (car.distance < settings_.lookAhead) {
             room = car.distance - settings_.carGap;
             leaderSpeed = car.speed;
             reason = Wait::Car;
         }
     }
-    const float line = RedLineAhead(front, forward, speed, time);
+    const float line = RedLineAhead(speed, time);
     if (line >= 0.0f && line - settings_.lineGap < room) {
         room = line - settings_.lineGap;
         leaderSpeed = 0.0f;
@@ -91,6 +183,10 @@ VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Trans
         if (speedKmh < kStandingKmh && out.throttle == 0.0f) now = reason;
     }
     if (now != waiting_ && now != Wait::None) (now == Wait::RedLight ? redLightWaits_ : carWaits_)++;
+    // A gap between calls (parked, a dialog) is not waiting.
+    if (lastTime_ >= 0.0 && waiting_ != Wait::None && now == waiting_)
+        (now == Wait::RedLight ? redLightSeconds_ : carSeconds_) += std::min(time - lastTime_, 0.25);
+    lastTime_ = time;
     waiting_ = now;
     return out;
 }

@@ -1,18 +1,23 @@
 #pragma once
+#include <vector>
+
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "gameplay/TrafficSystem.h"
 #include "physics/Vehicle.h"
 
 namespace busline {
 
 class TrafficLights;
-class TrafficSystem;
 class Transform;
 class World;
 
-// Holds the autopilot back for the city's traffic: behind a car ahead, and
-// at a red light or an amber it can stop for, it lets off and brakes to stop
-// short. Counts the times the bus came to a stand for each.
+// Holds the autopilot back for the city's traffic: behind a car on the way it
+// is about to drive, and at a red light or an amber it can stop for, it lets
+// off and brakes to stop short. The way is the route ahead, with room on the
+// inside of a turn it is about to make, where a long bus cuts across; without
+// a route it is the line straight ahead. Counts the times (and seconds) the
+// bus stood still for each.
 class TrafficCaution {
 public:
     enum class Wait { None, RedLight, Car };
@@ -20,7 +25,8 @@ public:
     struct Settings {
         float lookAhead = 60.0f;   // metres
         float halfLength = 6.0f;   // the bus's front from its middle
-        float halfWidth = 1.4f;    // the corridor watched, each side of the line ahead
+        float halfWidth = 1.4f;    // the corridor watched, each side of the way
+        float turnInside = 1.8f;   // more on the inside, coming up to a right-angle turn
         float carGap = 3.5f;       // metres kept behind a car when stopped
         float lineGap = 1.5f;      // metres short of a stop line
         float decel = 2.0f;        // m/s^2 planned braking
@@ -28,23 +34,39 @@ public:
 
     // Finds the traffic once; without it every call passes the pedals through.
     void Find(World& world);
-    VehicleControls Apply(const VehicleControls& wanted, const Transform& bus, float speedKmh, double time);
+    // `route`: the polyline the bus follows (world positions), or empty.
+    VehicleControls Apply(const VehicleControls& wanted, const Transform& bus, float speedKmh, double time,
+                          const std::vector<Vec3>& route = {});
 
     Wait waiting() const { return waiting_; }
     int redLightWaits() const { return redLightWaits_; }
     int carWaits() const { return carWaits_; }
+    // Seconds of game time stood still for each.
+    double redLightSeconds() const { return redLightSeconds_; }
+    double carSeconds() const { return carSeconds_; }
+    // The way watched on the last call.
+    const std::vector<TrafficSystem::WayPoint>& way() const { return way_; }
 
 private:
-    // Metres from the bus's front to the line of a red (or a stoppable amber) ahead; < 0: none.
-    float RedLineAhead(const Vec3& front, const Vec3& forward, float speed, double time) const;
+    void TraceWay(const std::vector<Vec3>& route, const Vec3& middle, const Vec3& forward);
+    void WidenForTurns();
+    // Metres from the bus's front to the line of a red (or a stoppable amber) on the way; < 0: none.
+    float RedLineAhead(float speed, double time) const;
 
     Settings settings_;
     Ref<TrafficSystem> traffic_;
     Ref<TrafficLights> lights_;
     bool looked_ = false;
+    std::vector<TrafficSystem::WayPoint> way_;
+    Vec3 routeFirst_{0.0f};             // the route the search window belongs to
+    std::size_t routeSize_ = 0;
+    std::size_t progress_ = 0;          // never looks back past this segment
     Wait waiting_ = Wait::None;
     int redLightWaits_ = 0;
     int carWaits_ = 0;
+    double redLightSeconds_ = 0.0;
+    double carSeconds_ = 0.0;
+    double lastTime_ = -1.0;
 };
 
 }  // namespace busline

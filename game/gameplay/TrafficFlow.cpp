@@ -16,8 +16,21 @@ constexpr float kMinTurnKmh = 12.0f;
 constexpr float kBumper = 0.3f;        // the closest a car ever comes to the one ahead
 constexpr float kSampleStep = 1.5f;    // metres between the points checked for obstacles
 constexpr float kObstacleMargin = 0.25f;
+constexpr float kJunctionMargin = 1.0f;  // metres kept from the bus in a junction
+constexpr float kJunctionReach = 8.0f;   // metres either side of its line a bus coming in may turn to
+constexpr float kMovingObstacle = 1.0f;  // m/s
 constexpr std::size_t kPlanLength = 3;
 constexpr std::size_t kTrailLength = 4;
+
+constexpr float kStraightTurn = glm::radians(35.0f);  // less than this is straight on
+constexpr float kUTurn = glm::radians(150.0f);
+constexpr float kLaneChangeMetres = 1.0f;
+
+Vec3 FlatUnit(const Vec3& v) {
+    const Vec3 f{v.x, 0.0f, v.z};
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : Vec3(0.0f, 0.0f, 1.0f);
+}
 
 float Flat2(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -73,6 +86,51 @@ TrafficFlow::TrafficFlow(const RoadLayout& layout, const LaneGraph& lanes, const
         const float k = MaxCurvature(all[l].points);
         if (k > 1e-4f) speed = std::min(speed, std::sqrt(settings_.turnLateralAccel / k));
         laneSpeed_[l] = std::max(speed, kMinTurnKmh * kKmh);
+    }
+    MarkKeptLanes();
+}
+
+void TrafficFlow::MarkKeptLanes() {
+    const auto& all = lanes_.lanes();
+    inLane_.assign(all.size(), true);
+    auto endDirection = [&](int l) {
+        const auto& p = all[static_cast<std::size_t>(l)].points;
+        return FlatUnit(p[p.size() - 1] - p[p.size() - 2]);
+    };
+    auto startDirection = [&](int l) {
+        const auto& p = all[static_cast<std::size_t>(l)].points;
+        return FlatUnit(p[1] - p[0]);
+    };
+    // How far left of `along` a point lies.
+    auto leftOf = [](const Vec3& p, const Vec3& along) { return -p.x * along.z + p.z * along.x; };
+    for (std::size_t c = 0; c < all.size(); ++c) {
+        if (!all[c].connector()) continue;
+        const int in = lanes_.Previous(static_cast<int>(c)).front(), out = lanes_.Next(static_cast<int>(c)).front();
+        const Vec3 t0 = endDirection(in), t1 = startDirection(out);
+        const float turn = std::atan2(t0.x * t1.z - t0.z * t1.x, glm::dot(t0, t1));
+        const Vec3 from = all[static_cast<std::size_t>(in)].points.back(), to = all[static_cast<std::size_t>(out)].points.front();
+        if (std::abs(turn) < kStraightTurn) {
+            // Straight on: the same lane, no cutting across at the junction.
+            inLane_[c] = std::abs(leftOf(to - from, t0)) < kLaneChangeMetres;
+            continue;
+        }
+        if (std::abs(turn) > kUTurn) continue;
+        // A turn from the lane nearest its side into the lane nearest that side.
+        const bool left = turn > 0.0f;
+        const int node = all[c].node;
+        bool outermost = true;
+        for (int other : lanes_.ArrivalsAt(node)) {
+            if (other == in || all[static_cast<std::size_t>(other)].road != all[static_cast<std::size_t>(in)].road) continue;
+            const float side = leftOf(all[static_cast<std::size_t>(other)].points.back() - from, t0);
+            if (left ? side > 0.5f : side < -0.5f) outermost = false;
+        }
+        for (int other : lanes_.ConnectorsAt(node)) {
+            const int o = lanes_.Next(other).front();
+            if (o == out || all[static_cast<std::size_t>(o)].road != all[static_cast<std::size_t>(out)].road) continue;
+            const float side = leftOf(all[static_cast<std::size_t>(o)].points.front() - to, t1);
+            if (left ? side > 0.5f : side < -0.5f) outermost = false;
+        }
+        inLane_[c] = outermost;
     }
 }
 
@@ -146,11 +204,16 @@ bool TrafficFlow::IsFree(int lane, float along, float length, float margin) cons
 }
 
 void TrafficFlow::Plan(Car& car) {
+    std::vector<int> kept;
     while (car.plan.size() < kPlanLength) {
         const int last = car.plan.empty() ? car.lane : car.plan.back();
         const std::vector<int>& options = lanes_.Next(last);
         if (options.empty()) break;
-        car.plan.push_back(options[static_cast<std::size_t>(random_.Range(0, static_cast<int>(options.size())))]);
+        kept.clear();
+        for (int o : options)
+            if (inLane_[static_cast<std::size_t>(o)]) kept.push_back(o);
+        const std::vector<int>& pick = kept.empty() ? options : kept;
+        car.plan.push_back(pick[static_cast<std::size_t>(random_.Range(0, static_cast<int>(pick.size())))]);
     }
 }
 
@@ -220,18 +283,27 @@ bool TrafficFlow::PriorityTrafficNear(int id, int connector) const {
     return false;
 }
 
-bool TrafficFlow::ObstacleInTheWay(int connector, const std::vector<RoadObstacle>& obstacles) const {
-    const auto& points = lanes_.lanes()[static_cast<std::size_t>(connector)].points;
+bool TrafficFlow::ObstacleAtJunction(int id, int node, const std::vector<RoadObstacle>& obstacles) const {
+    const Pose pose = PoseOf(id);
+    const Vec3 heading = pose.heading();
     for (const RoadObstacle& o : obstacles) {
+        const Vec3 along = FlatUnit(o.front - o.rear);
+        // Ahead of it on the same way: never waits for what is behind.
+        if (glm::dot(along, heading) > 0.7f && glm::dot(pose.rear - o.front, along) > 0.0f) continue;
         const float speed = glm::length(o.velocity);
-        const float reach = speed > 2.0f ? speed * settings_.giveWaySeconds : 0.0f;
-        for (const Vec3& p : points) {
-            if (DistanceToSegment(p, o.rear, o.front) < o.halfWidth + 1.5f + kObstacleMargin) return true;
-            // Coming this way soon.
-            const Vec3 to = p - o.front;
-            if (reach > 0.0f && glm::dot(to, o.velocity) > 0.0f && std::sqrt(Flat2(p, o.front)) < reach &&
-                DistanceToSegment(p, o.front, o.front + o.velocity * settings_.giveWaySeconds) < o.halfWidth + 1.5f)
-                return true;
+        const float reach = speed > kMovingObstacle ? speed * settings_.giveWaySeconds + kJunctionMargin : 0.0f;
+        const Vec3 ahead = speed > kMovingObstacle ? o.velocity / speed : along;
+        for (int c : lanes_.ConnectorsAt(node)) {
+            const auto& points = lanes_.lanes()[static_cast<std::size_t>(c)].points;
+            // From the second point: the first is on the stop line, where the bus may wait its turn.
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const Vec3& p = points[i];
+                if (DistanceToSegment(p, o.rear, o.front) < o.halfWidth + kJunctionMargin) return true;  // in the junction
+                // Coming into it: it may turn any way there, so any of its turns counts.
+                const Vec3 to{p.x - o.front.x, 0.0f, p.z - o.front.z};
+                const float forward = glm::dot(to, ahead);
+                if (reach > 0.0f && forward > 0.0f && forward < reach && std::abs(to.x * ahead.z - to.z * ahead.x) < kJunctionReach) return true;
+            }
         }
     }
     return false;
@@ -266,7 +338,7 @@ bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, co
             return false;
         }
     }
-    if (ObstacleInTheWay(connector, obstacles)) {
+    if (ObstacleAtJunction(id, node, obstacles)) {
         why = HoldReason::Obstacle;
         return false;
     }

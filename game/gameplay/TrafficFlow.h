@@ -52,7 +52,9 @@ enum class HoldReason { None, Leader, Obstacle, Signal, GiveWay, Junction };
 // and at amber when it can, and enters a junction only with a grant: a
 // connector no car holds or stands on a conflicting one of, the way out clear,
 // and at give-way junctions no traffic with the right of way close. Neighbours
-// are found per lane; the only random draws (turns at junctions) come from the
+// are found per lane. Drivers keep to their lanes: straight on in the same
+// one, turning from and into the lanes on the turn's side. The only random
+// draws (turns at junctions) come from the
 // generator it is given, in car order, so the same seed gives the same traffic.
 class TrafficFlow {
 public:
@@ -118,11 +120,15 @@ private:
 
     void Reindex();
     void Plan(Car& car);
+    // Which connectors keep to their lanes: straight on in the same lane,
+    // turns from and into the lanes on the turn's side.
+    void MarkKeptLanes();
     void Grant(int id, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles);
     bool MayEnter(int id, int connector, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles,
                   HoldReason& why) const;
-    // The bus in the junction on this turn's way, or coming at it.
-    bool ObstacleInTheWay(int connector, const std::vector<RoadObstacle>& obstacles) const;
+    // The bus in the junction at `node`, or coming into it: a player may take
+    // any turn, so no car enters until it is through, but for cars ahead of it.
+    bool ObstacleAtJunction(int id, int node, const std::vector<RoadObstacle>& obstacles) const;
     bool PriorityTrafficNear(int id, int connector) const;
     Ahead LookAhead(int id, const std::vector<RoadObstacle>& obstacles) const;
     void ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const;
@@ -142,6 +148,7 @@ private:
     std::vector<Car> cars_;
     std::size_t count_ = 0;
     std::vector<float> laneSpeed_;
+    std::vector<bool> inLane_;                // per lane: a driver keeping to lanes may take it
     std::vector<std::vector<Entry>> onLane_;  // by front, nearest the lane's start first
     std::vector<int> touched_;                // lanes with entries
     std::vector<int> grants_;                 // cars holding a grant, per connector

@@ -262,26 +262,38 @@ void TrafficSystem::FixedUpdate() {
         if (flow_->alive(id)) Show(id);
 }
 
-TrafficSystem::Sighting TrafficSystem::CarAhead(const Vec3& front, const Vec3& forward, float halfWidth, float maxDistance) const {
+TrafficSystem::Sighting TrafficSystem::CarOnWay(const std::vector<WayPoint>& way) const {
     Sighting best;
-    if (!flow_) return best;
+    if (!flow_ || way.empty()) return best;
     const Transform& city = roads_->transform();
-    const Vec3 f = Flat(forward), r{f.z, 0.0f, -f.x};
+    const Vec3 origin = way.front().position;
+    const float reach = way.back().distance - way.front().distance;
     for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
         if (!flow_->alive(id)) continue;
         const TrafficFlow::Car& car = flow_->car(id);
         const TrafficFlow::Pose pose = flow_->PoseOf(id);
-        const Vec3 h = city.rotation() * pose.heading();
-        const Vec3 rel = city.TransformPoint(pose.centre()) - front;
-        const float ahead = glm::dot(rel, f), lateral = std::abs(glm::dot(rel, r));
-        const float hl = 0.5f * car.spec.length, hw = 0.5f * car.spec.width;
-        const float cf = std::abs(glm::dot(h, f)), cr = std::abs(glm::dot(h, r));
-        const float extentAhead = hl * cf + hw * cr, extentAcross = hl * cr + hw * cf;
-        if (lateral > halfWidth + extentAcross || ahead + extentAhead < 0.0f) continue;
-        const float distance = std::max(0.0f, ahead - extentAhead);
-        if (distance > maxDistance || distance >= best.distance) continue;
-        best.distance = distance;
-        best.speed = std::max(0.0f, car.speed * glm::dot(h, f));
+        const Vec3 centre = city.TransformPoint(pose.centre());
+        if (glm::distance(centre, origin) > reach + car.spec.length + 4.0f) continue;
+        // The body as a row of discs along its centre line.
+        const Vec3 heading = city.rotation() * pose.heading();
+        const float radius = 0.55f * car.spec.width;
+        const float span = std::max(0.0f, 0.5f * car.spec.length - radius);
+        const int discs = 2 + static_cast<int>(std::ceil(2.0f * span / radius));
+        bool hit = false;
+        for (const WayPoint& w : way) {
+            if (w.distance >= best.distance) break;
+            const Vec3 side{-w.direction.z, 0.0f, w.direction.x};  // to the left
+            for (int k = 0; k < discs && !hit; ++k) {
+                const Vec3 disc = centre + heading * (-span + 2.0f * span * static_cast<float>(k) / static_cast<float>(discs - 1));
+                const Vec3 rel = disc - w.position;
+                const float along = glm::dot(rel, w.direction), across = glm::dot(rel, side);
+                if (std::abs(along) > 0.5f + radius || across > w.left + radius || across < -(w.right + radius)) continue;
+                hit = true;
+                best.distance = std::max(0.0f, w.distance + along - radius);
+                best.speed = std::max(0.0f, car.speed * glm::dot(heading, w.direction));
+            }
+            if (hit) break;
+        }
     }
     return best;
 }

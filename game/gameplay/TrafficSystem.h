@@ -88,14 +88,22 @@ public:
     int target() const { return target_; }
     // The cars there should be now: the level's, by the hour and the quality level.
     int TargetCount() const;
-    // The nearest car whose body is in a corridor `halfWidth` each side of
-    // the line ahead of `front`: its distance (beyond maxDistance: none) and
-    // its speed along the line.
-    struct Sighting {
-        float distance = 1e9f;
-        float speed = 0.0f;
+    // A point of the way a vehicle is about to take: where, which way (unit,
+    // horizontal), metres on from its front (negative: under its own body),
+    // and how far each side of the line it needs clear.
+    struct WayPoint {
+        Vec3 position{0.0f};
+        Vec3 direction{kForward};
+        float distance = 0.0f;
+        float left = 1.4f;
+        float right = 1.4f;
     };
-    Sighting CarAhead(const Vec3& front, const Vec3& forward, float halfWidth, float maxDistance) const;
+    struct Sighting {
+        float distance = 1e9f;  // from the front to the first car on the way
+        float speed = 0.0f;     // its speed along the way there
+    };
+    // The first car whose body reaches into the way (points in order, about a metre apart).
+    Sighting CarOnWay(const std::vector<WayPoint>& way) const;
     GameObject* ObjectOf(int car) const;
 
     static void Describe(TypeBuilder<TrafficSystem>& t);

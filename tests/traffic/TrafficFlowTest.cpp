@@ -147,6 +147,92 @@ TEST(TrafficFlow, GivesWayToTrafficWithTheRightOfWay) {
     }
 }
 
+// A car waiting at its line on a green, and the player's bus somewhere about
+// the junction: it waits while the bus is in the junction or coming into it
+// (a player may turn any way), not for one waiting its own turn at the line
+// or coming up behind it.
+TEST(TrafficFlow, WaitsForTheBusInTheJunctionOnlyWhileItCanBeInTheWay) {
+    const TrafficMap map(kCrossroads);
+    const int carLane = map.Arriving("south", "c").back();
+    const int busLane = map.Arriving("west", "c").back();
+    const auto& bus = map.lanes.lanes()[static_cast<std::size_t>(busLane)];
+    const Vec3 line = bus.points.back(), east{1.0f, 0.0f, 0.0f};
+    const Vec3 carLine = map.lanes.lanes()[static_cast<std::size_t>(carLane)].points.back(), north{0.0f, 0.0f, 1.0f};
+    auto busAt = [](const Vec3& front, const Vec3& heading, float speed) {
+        RoadObstacle o;
+        o.front = front;
+        o.rear = front - heading * 12.0f;
+        o.velocity = heading * speed;
+        return o;
+    };
+    struct Row {
+        const char* where;
+        RoadObstacle bus;
+        bool waits;
+    };
+    const Row rows[] = {
+        {"standing in the junction", busAt(line + east * 12.0f, east, 0.0f), true},
+        {"coming into it at 10 m/s", busAt(line - east * 30.0f, east, 10.0f), true},
+        {"standing at its own line", busAt(line - east * 1.5f, east, 0.0f), false},
+        {"coming up behind the car", busAt(carLine - north * 20.0f, north, 8.0f), false},
+        {"far off", busAt(line - east * 120.0f, east, 10.0f), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        Random random(3);
+        TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+        const float end = map.lanes.lanes()[static_cast<std::size_t>(carLane)].length();
+        const int car = flow.Add({}, carLane, end - 1.5f, 0.0f);
+        const int straight = map.ConnectorOnto(carLane, "north");
+        ASSERT_GE(straight, 0);
+        flow.SetPlan(car, {straight, map.lanes.Next(straight).front()});
+        for (int i = 0; i < 60 * 3; ++i) flow.Step(kDt, Always(SignalAspect::Green), {row.bus});
+        EXPECT_EQ(flow.car(car).lane == carLane, row.waits);
+        if (row.waits) EXPECT_EQ(flow.car(car).hold, HoldReason::Obstacle);
+    }
+}
+
+// Drivers keep to their lanes through a junction: straight on in the lane
+// they came in, left from the inside lane into the inside lane, right from
+// the kerb lane into the kerb lane.
+TEST(TrafficFlow, DriversKeepToTheirLanesThroughAJunction) {
+    const TrafficMap map(kCrossroads);
+    Random random(11);
+    TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+    auto side = [](const Vec3& p, const Vec3& along) { return -p.x * along.z + p.z * along.x; };  // metres to the left
+    int turns[3] = {0, 0, 0};  // right, straight, left
+    for (const char* road : {"south", "west"}) {
+        for (int lane : map.Arriving(road, "c")) {
+            const auto& in = map.lanes.lanes()[static_cast<std::size_t>(lane)];
+            const Vec3 from = in.points.back(), t0 = glm::normalize(in.points.back() - in.points[in.points.size() - 2]);
+            for (int k = 0; k < 40; ++k) {
+                const int id = flow.Add({}, lane, in.length() - 20.0f);
+                const int connector = flow.car(id).plan.front();
+                flow.Remove(id);
+                const auto& out = map.lanes.lanes()[static_cast<std::size_t>(map.lanes.Next(connector).front())];
+                const Vec3 to = out.points.front(), t1 = glm::normalize(out.points[1] - out.points[0]);
+                const float turn = t0.x * t1.z - t0.z * t1.x;
+                const float offset = side(to - from, t0);
+                SCOPED_TRACE(testing::Message() << road << " lane " << lane << ", turn " << turn << ", offset " << offset);
+                if (std::abs(turn) < 0.5f) {
+                    ++turns[1];
+                    EXPECT_LT(std::abs(offset), 1.0f) << "straight on in its lane";
+                    continue;
+                }
+                ++turns[turn > 0.0f ? 2 : 0];
+                // No other lane of its road on the turn's side, at either end.
+                for (int other : map.Arriving(road, "c")) {
+                    const float s = side(map.lanes.lanes()[static_cast<std::size_t>(other)].points.back() - from, t0);
+                    EXPECT_FALSE(turn > 0.0f ? s > 0.5f : s < -0.5f) << "turning from the wrong lane";
+                }
+            }
+        }
+    }
+    EXPECT_GT(turns[0], 0);
+    EXPECT_GT(turns[1], 0);
+    EXPECT_GT(turns[2], 0);
+}
+
 // Two cars' bodies (slightly slimmed: the poses are chords of curved lanes)
 // overlap on the ground.
 bool Overlap(const TrafficFlow& flow, int a, int b) {

@@ -12,6 +12,7 @@
 #include "gameplay/GameplayController.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/RedLightWatch.h"
+#include "gameplay/StopHandler.h"
 #include "gameplay/TrafficLights.h"
 #include "gameplay/TrafficSystem.h"
 #include "roads/JunctionRules.h"
@@ -94,6 +95,26 @@ TEST_F(TrafficScene, TheAutopilotHoldsBackForRedLightsAndCars) {
         caution.Find(world());
         const VehicleControls c = caution.Apply(flatOut, probe.transform(), row.kmh, green);
         EXPECT_EQ(c.throttle == 0.0f && c.brake > 0.0f, row.holds) << row.metres << " m behind at " << row.kmh;
+    }
+    // In the next lane, coming up past it: the way is clear straight on, and
+    // not when its route pulls in behind the car.
+    const Vec3 side{pose.heading().z, 0.0f, -pose.heading().x};
+    const Vec3 start = pose.rear - pose.heading() * 25.0f + side * 3.5f;
+    probe.transform().SetPositionAndRotation(start, along);
+    struct Way {
+        const char* what;
+        std::vector<Vec3> route;
+        bool holds;
+    };
+    const Way ways[] = {
+        {"straight on", {start, start + pose.heading() * 90.0f}, false},
+        {"pulling in behind it", {start, start + pose.heading() * 10.0f, pose.rear - pose.heading() * 3.0f, pose.front + pose.heading() * 40.0f}, true},
+    };
+    for (const Way& way : ways) {
+        TrafficCaution caution;
+        caution.Find(world());
+        const VehicleControls c = caution.Apply(flatOut, probe.transform(), 30.0f, green, way.route);
+        EXPECT_EQ(c.throttle == 0.0f && c.brake > 0.0f, way.holds) << way.what;
     }
     world().DestroyImmediate(probe);
 }
@@ -181,6 +202,52 @@ TEST_F(TrafficScene, RunningARedLightCostsXp) {
         EXPECT_EQ(info->XpValue, xp - row.cost);
         EXPECT_EQ(watch->redLightsRun(), run + (row.cost ? 1 : 0));
     }
+}
+
+// Each level's time limit against its route from the pick-up to the drop-off:
+// driven at a careful bus's average with a tenth more for the traffic, the
+// mean wait at every lit stop line on the way, the whole of the longest red
+// at one of them, and the parking at the end.
+TEST_F(TrafficScene, EveryLevelGivesTimeForItsRouteItsLightsAndItsTraffic) {
+    constexpr double kCarefulKmh = 30.0, kTrafficShare = 0.1, kParkingSeconds = 5.0;
+    auto* hub = world().FindObjectOfType<GameplayController>();
+    auto* lights = world().FindObjectOfType<TrafficLights>();
+    auto* roads = world().FindObjectOfType<RoadNetwork>();
+    ASSERT_TRUE(hub && lights && lights->ready() && roads);
+    ASSERT_FALSE(hub->Levels.empty());
+    const JunctionRules& rules = *lights->rules();
+    auto crosses = [](const Vec3& a, const Vec3& b, const Vec3& p, const Vec3& q) {
+        auto side = [](const Vec3& o, const Vec3& d, const Vec3& r) { return (d.x - o.x) * (r.z - o.z) - (d.z - o.z) * (r.x - o.x); };
+        return side(p, q, a) * side(p, q, b) <= 0.0f && side(a, b, p) * side(a, b, q) <= 0.0f;
+    };
+    int lit = 0;
+    for (std::size_t n = 0; n < hub->Levels.size(); ++n) {
+        const LevelInfo& level = hub->Levels[n];
+        SCOPED_TRACE(testing::Message() << "level " << n + 1);
+        const auto* pick = level.pickHandler<StopHandler>();
+        const auto* drop = level.dropHandler<StopHandler>();
+        ASSERT_TRUE(pick && drop && pick->ParkingZone() && drop->ParkingZone());
+        const LaneRoute route = roads->Route(pick->ParkingZone()->transform().position(), drop->ParkingZone()->transform().position());
+        ASSERT_TRUE(route.found());
+        double meanWaits = 0.0, worstExtra = 0.0;
+        for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
+            const Vec3 a = route.points[i], b = route.points[i + 1];
+            const Vec3 d{b.x - a.x, 0.0f, b.z - a.z};
+            if (glm::length(d) < 1e-3f) continue;
+            for (const SignalApproach& approach : rules.approaches()) {
+                if (glm::dot(glm::normalize(d), approach.travel) < 0.7f || !crosses(a, b, approach.stopLeft, approach.stopRight)) continue;
+                const double cycle = static_cast<double>(rules.ApproachesAt(approach.node).size()) *
+                                     (lights->greenSeconds + lights->amberSeconds + lights->allRedSeconds);
+                const double red = cycle - lights->greenSeconds, mean = red * red / (2.0 * cycle);
+                meanWaits += mean;
+                worstExtra = std::max(worstExtra, red - mean);
+                ++lit;
+            }
+        }
+        const double needed = route.length / (kCarefulKmh / 3.6) * (1.0 + kTrafficShare) + meanWaits + worstExtra + kParkingSeconds;
+        EXPECT_GE(level.time / 60.0, needed) << route.length << " m of route";
+    }
+    EXPECT_GT(lit, 0) << "no route meets a light: the stop lines were not found";
 }
 
 }  // namespace
