@@ -40,19 +40,27 @@ void PassengerComfort::FixedUpdate() {
     CarController* car = gpController ? gpController->currentCar() : nullptr;
     if (!aboard_ || !car) return;
     if (car->frozen()) {
-        if (!wasFrozen_) MeasureStop(*car);
+        if (!wasFrozen_) {
+            MeasureStop(*car);
+            // A stop takes the bus as parked after its seconds in the zone, rolling
+            // or not, and opens the doors at once: if it was still rolling, the
+            // passengers saw the doors open on a moving bus.
+            caughtAtKmh_ = lastKmh_;
+        }
         wasFrozen_ = true;
         lastPosition_.reset();
         meter_.Pause();
+        WatchDoors(caughtAtKmh_);
         return;
     }
     wasFrozen_ = false;
     lastPosition_ = car->transform().position();
+    lastKmh_ = car->absoluteSpeedKmh();
+    WatchDoors(lastKmh_);
     const Rigidbody* body = car->gameObject().GetComponent<Rigidbody>();
     if (!body) return;
     const Transform& t = car->transform();
     meter_.Step(world().engine().clock().fixedDeltaTime(), body->velocity(), t.forward(), t.right());
-    WatchDoors(car->absoluteSpeedKmh());
 }
 
 void PassengerComfort::FindDoors(CarController& car) {

@@ -46,6 +46,8 @@ private:
     bool aboard_ = false;
     bool wasFrozen_ = false;
     std::optional<Vec3> lastPosition_;  // the last step's, unfrozen
+    float lastKmh_ = 0.0f;              // the last step's speed, unfrozen
+    float caughtAtKmh_ = 0.0f;          // the speed the bus had when the stop froze it
     Ref<CarController> doorsOf_;
     std::vector<Ref<Animator>> doors_;
     std::vector<bool> doorWasOpen_;

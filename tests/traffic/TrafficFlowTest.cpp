@@ -188,7 +188,9 @@ TEST(TrafficFlow, WaitsForTheBusInTheJunctionOnlyWhileItCanBeInTheWay) {
         flow.SetPlan(car, {straight, map.lanes.Next(straight).front()});
         for (int i = 0; i < 60 * 3; ++i) flow.Step(kDt, Always(SignalAspect::Green), {row.bus});
         EXPECT_EQ(flow.car(car).lane == carLane, row.waits);
-        if (row.waits) EXPECT_EQ(flow.car(car).hold, HoldReason::Obstacle);
+        if (row.waits) {
+            EXPECT_EQ(flow.car(car).hold, HoldReason::Obstacle);
+        }
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(TrafficScene, TheAutopilotHoldsBackForRedLightsAndCars) {
     for (const Way& way : ways) {
         TrafficCaution caution;
         caution.Find(world());
-        const VehicleControls c = caution.Apply(flatOut, probe.transform(), 30.0f, green, way.route);
+        const VehicleControls c = caution.Apply(flatOut, probe.transform(), 50.0f, green, way.route);
         EXPECT_EQ(c.throttle == 0.0f && c.brake > 0.0f, way.holds) << way.what;
     }
     world().DestroyImmediate(probe);
