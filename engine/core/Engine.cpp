@@ -52,6 +52,7 @@ void Engine::Tick(float realDelta) {
     }
     clock_.EndFixedSteps();
     world_->RunStarts();
+    input_.Deliver();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate(clock_.deltaTime());
     world_->Update();
     world_->RunScheduled();

@@ -10,6 +10,7 @@
 #include "core/AssetDatabase.h"
 #include "core/EngineSystem.h"
 #include "core/GameClock.h"
+#include "core/InputQueue.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneManager.h"
@@ -56,6 +57,8 @@ public:
     PreferenceStore& prefs() { return prefs_; }
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
+    // Device input waiting for the next tick.
+    InputQueue& input() { return input_; }
 
     template <class S>
     S& AddSystem(std::unique_ptr<S> system) {
@@ -92,6 +95,7 @@ private:
     TypeRegistry types_;
     AssetDatabase assets_;
     PreferenceStore prefs_;
+    InputQueue input_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

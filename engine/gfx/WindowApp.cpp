@@ -13,6 +13,7 @@ namespace busline {
 
 WindowApp::WindowApp() : window_(std::make_unique<Window>()) {}
 WindowApp::~WindowApp() {
+    if (engine_) engine_->input().SetHandler(nullptr);
     renderer_.reset();  // GL objects go before the context
     window_.reset();
 }
@@ -26,6 +27,9 @@ bool WindowApp::Fail(Engine& engine, std::string error) {
 bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
     options_ = options;
     input_ = std::make_unique<InputRouter>(PlayerBindings::Of(engine, options.bindings).bindings());
+    // What the window queues reaches the game inside the engine's tick.
+    engine_ = &engine;
+    engine.input().SetHandler([this, &engine](const InputEvent& e) { input_->Handle(engine, e); });
     ShowKeyCaps(engine);
     if (!window_->Open(options.window)) return Fail(engine, window_->lastError());
     renderer_ = std::make_unique<Renderer>();
@@ -50,7 +54,7 @@ Vec2 WindowApp::drawableSize() const { return window_->drawableSize(); }
 
 void WindowApp::Frame(Engine& engine) {
     if (!renderer_) return;
-    const WindowEvents events = window_->PollEvents(engine, *input_);
+    const WindowEvents events = window_->PollEvents(engine);
     if (events.quit) quit_ = true;
     if (events.focusLost) focused_ = false;
     if (events.focusGained) focused_ = true;

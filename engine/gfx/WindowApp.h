@@ -33,9 +33,11 @@ public:
     WindowApp(const WindowApp&) = delete;
     WindowApp& operator=(const WindowApp&) = delete;
 
-    // False with the reason in the engine's log and lastError().
+    // False with the reason in the engine's log and lastError(). The window's
+    // input goes to `engine` until this WindowApp goes, which must be first.
     bool Open(Engine& engine, const WindowAppOptions& options);
-    // Polls input into the engine, draws the world and swaps.
+    // Polls input into the engine's queue (the next tick delivers it), draws
+    // the world and swaps.
     void Frame(Engine& engine);
     // Draws the world as it is now and reads it back, without swapping.
     CapturedFrame Capture(Engine& engine);
@@ -57,6 +59,7 @@ private:
     void ShowKeyCaps(Engine& engine);
     bool Fail(Engine& engine, std::string error);
 
+    Engine* engine_ = nullptr;
     std::unique_ptr<Window> window_;
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<Renderer> renderer_;

@@ -25,6 +25,22 @@ float DeadZone(float v) { return std::abs(v) < InputRouter::kStickDeadZone ? 0.0
 
 InputRouter::InputRouter(KeyBindings bindings) : bindings_(std::move(bindings)) {}
 
+void InputRouter::Handle(Engine& engine, const InputEvent& e) {
+    using Kind = InputEvent::Kind;
+    switch (e.kind) {
+        case Kind::Key: Key(engine, e.name, e.down); break;
+        case Kind::GamepadButton: GamepadButton(engine, e.name, e.down); break;
+        case Kind::GamepadStick: GamepadStick(engine, {e.value.x, e.value.y}); break;
+        case Kind::GamepadLookStick: GamepadLookStick(engine, {e.value.x, e.value.y}); break;
+        case Kind::GamepadTrigger: GamepadTrigger(engine, e.right, e.value.x); break;
+        case Kind::Accelerometer: Accelerometer(engine, e.value); break;
+        case Kind::MouseButton: MouseButton(engine, e.id, e.down); break;
+        case Kind::MouseWheel: MouseWheel(engine, e.value.x); break;
+        case Kind::Pointer: Pointer(engine, e.phase, {e.value.x, e.value.y}, e.id, e.screenSize); break;
+        case Kind::FocusLost: FocusLost(engine); break;
+    }
+}
+
 void InputRouter::SetBindings(Engine& engine, KeyBindings bindings) {
     bindings_ = std::move(bindings);
     // Keys held across the change now hold what the new table says.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InputQueue.h"
 #include "core/Math.h"
 #include "platform/KeyBindings.h"
 
@@ -11,15 +12,17 @@ namespace busline {
 
 class Engine;
 
-enum class PointerPhase { Down, Move, Up };
-
 // Turns device input, already named (SDL key and controller names), into the
 // engine's InputAxes buttons and axes and the UI EventSystem's pointer events.
+// The window queues what it sees; the engine's tick hands it here (Handle).
 // Actions are buttons named after the action; "Horizontal" is Right - Left
 // and "Vertical" Up - Down, the left stick feeding the same axes.
 class InputRouter {
 public:
     explicit InputRouter(KeyBindings bindings = KeyBindings::Defaults());
+
+    // One queued event, by its kind, to the calls below.
+    void Handle(Engine& engine, const InputEvent& event);
 
     void Key(Engine& engine, std::string_view key, bool down);
     void GamepadButton(Engine& engine, std::string_view button, bool down);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "platform/InputRouter.h"
 
 namespace busline {
 namespace {
@@ -58,6 +57,37 @@ void RequestContext(GlApi api) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
+InputEvent Named(InputEvent::Kind kind, std::string name, bool down) {
+    InputEvent e;
+    e.kind = kind;
+    e.name = std::move(name);
+    e.down = down;
+    return e;
+}
+
+InputEvent Valued(InputEvent::Kind kind, Vec3 value) {
+    InputEvent e;
+    e.kind = kind;
+    e.value = value;
+    return e;
+}
+
+InputEvent PointerInput(PointerPhase phase, Vec2 position, int pointerId, Vec2 screenSize) {
+    InputEvent e = Valued(InputEvent::Kind::Pointer, {position, 0.0f});
+    e.phase = phase;
+    e.id = pointerId;
+    e.screenSize = screenSize;
+    return e;
+}
+
+InputEvent MouseButtonEvent(int button, bool down) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseButton;
+    e.id = button;
+    e.down = down;
+    return e;
 }
 
 void LoadUserGamepadMappings() {
@@ -123,9 +153,9 @@ struct Window::Impl {
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
-    void Handle(const SDL_Event& e, Engine& engine, InputRouter& input, WindowEvents& out);
-    void HandleWindow(const SDL_WindowEvent& e, Engine& engine, InputRouter& input, WindowEvents& out);
-    void HandleAxis(const SDL_ControllerAxisEvent& e, Engine& engine, InputRouter& input);
+    void Handle(const SDL_Event& e, InputQueue& input, WindowEvents& out);
+    void HandleWindow(const SDL_WindowEvent& e, InputQueue& input, WindowEvents& out);
+    void HandleAxis(const SDL_ControllerAxisEvent& e, InputQueue& input);
 };
 
 Window::Window() = default;
@@ -169,11 +199,11 @@ void Window::Close() { impl_.reset(); }
 
 bool Window::isOpen() const { return impl_ != nullptr; }
 
-WindowEvents Window::PollEvents(Engine& engine, InputRouter& input) {
+WindowEvents Window::PollEvents(Engine& engine) {
     WindowEvents out;
     if (!impl_) return out;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) impl_->Handle(e, engine, input, out);
+    while (SDL_PollEvent(&e)) impl_->Handle(e, engine.input(), out);
     return out;
 }
 
@@ -186,14 +216,15 @@ static bool IsDeviceInput(Uint32 type) {
     }
 }
 
-void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input, WindowEvents& out) {
+void Window::Impl::Handle(const SDL_Event& e, InputQueue& input, WindowEvents& out) {
+    using Kind = InputEvent::Kind;
     if ((!focused || !deviceInput) && IsDeviceInput(e.type)) return;
     switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
-        case SDL_WINDOWEVENT: HandleWindow(e.window, engine, input, out); break;
+        case SDL_WINDOWEVENT: HandleWindow(e.window, input, out); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (!e.key.repeat) input.Key(engine, SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            if (!e.key.repeat) input.Push(Named(Kind::Key, SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN));
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -204,29 +235,29 @@ void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
-                input.GamepadButton(engine, name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                input.Push(Named(Kind::GamepadButton, name, e.type == SDL_CONTROLLERBUTTONDOWN));
             }
             break;
-        case SDL_CONTROLLERAXISMOTION: HandleAxis(e.caxis, engine, input); break;
+        case SDL_CONTROLLERAXISMOTION: HandleAxis(e.caxis, input); break;
         case SDL_SENSORUPDATE:
             if (accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer.get()))
-                input.Accelerometer(engine, {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
+                input.Push(Valued(Kind::Accelerometer, {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]}));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                input.Pointer(engine, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                              ToScreen({float(e.button.x), float(e.button.y)}), -1, Drawable());
+                input.Push(PointerInput(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                        ToScreen({float(e.button.x), float(e.button.y)}), -1, Drawable()));
             } else if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) {
-                input.MouseButton(engine, 1, e.type == SDL_MOUSEBUTTONDOWN);
+                input.Push(MouseButtonEvent(1, e.type == SDL_MOUSEBUTTONDOWN));
             }
             break;
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID) input.MouseWheel(engine, e.wheel.preciseY);
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) input.Push(Valued(Kind::MouseWheel, {e.wheel.preciseY, 0.0f, 0.0f}));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                input.Pointer(engine, PointerPhase::Move, ToScreen({float(e.motion.x), float(e.motion.y)}), -1, Drawable());
+                input.Push(PointerInput(PointerPhase::Move, ToScreen({float(e.motion.x), float(e.motion.y)}), -1, Drawable()));
             }
             break;
         case SDL_FINGERDOWN:
@@ -235,19 +266,19 @@ void Window::Impl::Handle(const SDL_Event& e, Engine& engine, InputRouter& input
             const Vec2 size = Drawable();
             const Vec2 position{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
             const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down : e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move;
-            input.Pointer(engine, phase, position, FingerIndex(e.tfinger.fingerId, phase == PointerPhase::Up), size);
+            input.Push(PointerInput(phase, position, FingerIndex(e.tfinger.fingerId, phase == PointerPhase::Up), size));
             break;
         }
         default: break;
     }
 }
 
-void Window::Impl::HandleWindow(const SDL_WindowEvent& e, Engine& engine, InputRouter& input, WindowEvents& out) {
+void Window::Impl::HandleWindow(const SDL_WindowEvent& e, InputQueue& input, WindowEvents& out) {
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             out.focusLost = true;
             focused = false;
-            input.FocusLost(engine);
+            input.Push(Named(InputEvent::Kind::FocusLost, {}, false));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.focusGained = true;
@@ -259,13 +290,16 @@ void Window::Impl::HandleWindow(const SDL_WindowEvent& e, Engine& engine, InputR
     }
 }
 
-void Window::Impl::HandleAxis(const SDL_ControllerAxisEvent& e, Engine& engine, InputRouter& input) {
+void Window::Impl::HandleAxis(const SDL_ControllerAxisEvent& e, InputQueue& input) {
+    using Kind = InputEvent::Kind;
     const auto axis = static_cast<SDL_GameControllerAxis>(e.axis);
     if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         const std::string name = SDL_GameControllerGetStringForAxis(axis);
-        input.GamepadTrigger(engine, axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT, float(e.value) / 32767.0f);
+        InputEvent pedal = Valued(Kind::GamepadTrigger, {float(e.value) / 32767.0f, 0.0f, 0.0f});
+        pedal.right = axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        input.Push(std::move(pedal));
         const bool down = e.value > kTriggerPressed;
-        if (triggers[name] != down) input.GamepadButton(engine, name, down);
+        if (triggers[name] != down) input.Push(Named(Kind::GamepadButton, name, down));
         triggers[name] = down;
         return;
     }
@@ -274,9 +308,9 @@ void Window::Impl::HandleAxis(const SDL_ControllerAxisEvent& e, Engine& engine, 
     auto read = [&](SDL_GameControllerAxis a) { return float(SDL_GameControllerGetAxis(it->second.get(), a)) / 32767.0f; };
     // SDL's stick y grows downwards; the game's axes grow upwards.
     if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        input.GamepadStick(engine, {read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY)});
+        input.Push(Valued(Kind::GamepadStick, {read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY), 0.0f}));
     } else if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
-        input.GamepadLookStick(engine, {read(SDL_CONTROLLER_AXIS_RIGHTX), -read(SDL_CONTROLLER_AXIS_RIGHTY)});
+        input.Push(Valued(Kind::GamepadLookStick, {read(SDL_CONTROLLER_AXIS_RIGHTX), -read(SDL_CONTROLLER_AXIS_RIGHTY), 0.0f}));
     }
 }
 

@@ -9,7 +9,6 @@
 namespace busline {
 
 class Engine;
-class InputRouter;
 
 // An SDL window with an OpenGL context (3.3 core, or ES 3.0 when asked) made
 // current on the calling thread. With no display, set SDL_VIDEODRIVER to
@@ -27,9 +26,9 @@ public:
     bool isOpen() const;
     const std::string& lastError() const { return error_; }
 
-    // Drains SDL's queue: keys, buttons, sticks, mouse and touches go through
-    // `input` into the engine; window changes come back.
-    WindowEvents PollEvents(Engine& engine, InputRouter& input);
+    // Drains SDL's queue: keys, buttons, sticks, mouse and touches wait in the
+    // engine's input queue for its next tick; window changes come back.
+    WindowEvents PollEvents(Engine& engine);
     void Swap();
     // Puts a key press or release, by SDL's key name ("Up", "Return"), into
     // SDL's queue as if typed: the next PollEvents delivers it like any other.

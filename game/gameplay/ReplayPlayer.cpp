@@ -26,22 +26,30 @@ void SendPointer(EventSystem& events, const ReplayPointerEvent& e) {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(Engine& engine, ReplayReader reader) : engine_(engine), reader_(std::move(reader)), hub_(engine) {}
+ReplayPlayer::ReplayPlayer(Engine& engine, ReplayReader reader) : engine_(engine), reader_(std::move(reader)), hub_(engine) {
+    engine_.input().SetAfterDelivery([this] { PutBackDevices(); });
+}
+
+ReplayPlayer::~ReplayPlayer() { engine_.input().SetAfterDelivery(nullptr); }
 
 void ReplayPlayer::AttachTo(GameObject& pilot) { pilot.AddComponent<ReplaySlot>().onUpdate = [this] { AtSlot(); }; }
 
 std::optional<float> ReplayPlayer::BeginFrame(const std::function<void()>& focusLost) {
     framePlaying_ = reader_.Next(frame_);
     if (!framePlaying_) return std::nullopt;
+    if (frame_.focusLost && focusLost) focusLost();
+    Screen::SetResolution(frame_.screen.width, frame_.screen.height, frame_.screen.fullScreen);
+    return frame_.delta;
+}
+
+void ReplayPlayer::PutBackDevices() {
+    if (!framePlaying_) return;
     if (!frame_.pointers.empty()) {
         if (auto* events = engine_.world().FindObjectOfType<EventSystem>(); events && events->enabled()) {
             for (const ReplayPointerEvent& e : frame_.pointers) SendPointer(*events, e);
         }
     }
-    if (frame_.focusLost && focusLost) focusLost();
     InputAxes::Of(engine_).Restore(frame_.devices);
-    Screen::SetResolution(frame_.screen.width, frame_.screen.height, frame_.screen.fullScreen);
-    return frame_.delta;
 }
 
 void ReplayPlayer::AtSlot() {

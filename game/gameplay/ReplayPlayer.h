@@ -9,13 +9,17 @@ namespace busline {
 class Engine;
 class GameObject;
 
-// Plays a recorded run back with the devices and the autopilot off: before
-// each frame it puts back what the devices did, and at the pilot's turn (a
-// ReplaySlot on an object made where the pilot's was) what the pilot did.
+// Plays a recorded run back with the devices and the autopilot off: where the
+// tick delivers the devices' input it puts back what the devices did, and at
+// the pilot's turn (a ReplaySlot on an object made where the pilot's was)
+// what the pilot did.
 // For a recorded autopilot it counts the trips as the autopilot does.
 class ReplayPlayer {
 public:
     ReplayPlayer(Engine& engine, ReplayReader reader);
+    ~ReplayPlayer();
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
     const ReplayHeader& header() const { return reader_.header(); }
     int recordedExitCode() const { return reader_.exitCode(); }
@@ -27,6 +31,7 @@ public:
     std::optional<float> BeginFrame(const std::function<void()>& focusLost);
 
 private:
+    void PutBackDevices();
     void AtSlot();
     void Press(const ReplayPress& press);
     void CountTrips();

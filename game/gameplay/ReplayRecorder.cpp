@@ -34,9 +34,11 @@ ReplayRecorder::ReplayRecorder(Engine& engine, const ReplayHeader& header) : eng
         const auto at = std::find(buttons.begin(), buttons.end(), &button);
         frame_.presses.push_back({static_cast<std::uint32_t>(at - buttons.begin()), ReplayHub::PathOf(button.gameObject())});
     };
+    engine_.input().SetAfterDelivery([this] { CaptureDevices(); });
 }
 
 ReplayRecorder::~ReplayRecorder() {
+    engine_.input().SetAfterDelivery(nullptr);
     if (UiInputWatch* watch = UiInputWatch::Find(engine_)) {
         watch->onPointer = nullptr;
         watch->onPress = nullptr;
@@ -57,10 +59,14 @@ void ReplayRecorder::BeginFrame(float delta) {
     frame_ = {};
     frameOpen_ = true;
     frame_.delta = delta;
-    frame_.pointers = std::exchange(pointers_, {});
     frame_.focusLost = std::exchange(focusLost_, false);
-    frame_.devices = InputAxes::Of(engine_).Save();
     frame_.screen = {Screen::width(), Screen::height(), Screen::fullScreen()};
+}
+
+void ReplayRecorder::CaptureDevices() {
+    if (!frameOpen_) return;
+    frame_.pointers = std::exchange(pointers_, {});
+    frame_.devices = InputAxes::Of(engine_).Save();
 }
 
 void ReplayRecorder::OpenSlot() {

@@ -11,11 +11,12 @@ class Engine;
 class GameObject;
 
 // Records a run for a replay. All the game's input passes two points of the
-// frame, and both are seen here: before each frame, what the devices left in
-// the input axes, the pointer events the UI took, the screen and the window's
-// focus; at the pilot's turn in the frame (between the two ReplaySlots that
-// Attach puts around the autopilot), the buttons it pressed and what it left
-// in the input axes and the bus's controls.
+// frame, and both are seen here: where the tick delivers the devices' queued
+// input (before any Update), the pointer events the UI took and what the
+// devices left in the input axes; at the pilot's turn in the frame (between
+// the two ReplaySlots that Attach puts around the autopilot), the buttons it
+// pressed and what it left in the input axes and the bus's controls. Before
+// each frame it notes its length, the screen and the window's focus.
 class ReplayRecorder {
 public:
     ReplayRecorder(Engine& engine, const ReplayHeader& header);
@@ -35,6 +36,7 @@ public:
     std::string Finish(int exitCode);
 
 private:
+    void CaptureDevices();
     void OpenSlot();
     void CloseSlot();
     void Flush();

@@ -14,7 +14,7 @@ constexpr char kMagic[] = "BLREPLAY";
 constexpr std::size_t kMagicSize = 8;
 constexpr char kEnd[] = "END!";
 constexpr std::size_t kEndSize = 4;
-constexpr std::uint16_t kFormat = 2;
+constexpr std::uint16_t kFormat = 3;
 
 enum FrameBits : std::uint16_t {
     kDelta = 1,
@@ -206,7 +206,9 @@ ReplayHeader ReadHeader(ByteReader& r) {
     if (!r.Matches(kMagic, kMagicSize)) r.Fail("not a busline replay (it does not start with \"BLREPLAY\")");
     const auto format = r.Int<std::uint16_t>("the format number");
     if (format != kFormat) {
-        r.Fail("replay format " + std::to_string(format) + ", this game reads format " + std::to_string(kFormat));
+        // Format 2 put the devices' input between the frames, not inside them.
+        const std::string whose = format < kFormat ? " (an older busline's)" : "";
+        r.Fail("replay format " + std::to_string(format) + whose + ", this game reads format " + std::to_string(kFormat));
     }
     ReplayHeader h;
     h.gameVersion = r.Str("the game version");

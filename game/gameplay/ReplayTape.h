@@ -18,7 +18,7 @@ namespace busline {
 // A recorded run: what it started from, and the input of every frame.
 //
 // The file, little-endian throughout:
-//   "BLREPLAY" u16 format (2)
+//   "BLREPLAY" u16 format (3)
 //   str game version, u64 assets hash, u64 seed, i64 wall clock at the start
 //   (UTC seconds), str first scene, u8 flags (1 autopilot, 2 hour), f32 hour
 //   if flag 2, u32 count of stored values, each: str key, u8 type (1 int,
@@ -28,10 +28,11 @@ namespace busline {
 //   u32 frame count, the frames, i32 exit code, "END!"
 // A frame is a u16 mask, then what the mask says is there, in this order:
 //   1 f32 frame length (else the previous frame's; the first's is 1/60 s)
-//   2 the pointer events before the frame: u16 count, each u8 phase, i32 id,
-//     f32 x, y, screen width, height
+//   2 the pointer events the frame's input delivery took (inside the tick,
+//     before any Update): u16 count, each u8 phase, i32 id, f32 x, y, screen
+//     width, height
 //   4 the window lost its focus before the frame (nothing follows)
-//   8 the input axes the devices left (else the previous frame's): the state
+//   8 the input axes right after that delivery (else the previous frame's): the state
 //   16 the screen: i32 width, height, u8 fullscreen (else the previous frame's)
 //   32 the buttons the pilot pressed at its turn: u16 count, each u32 ordinal
 //     among the world's buttons, str path
@@ -68,11 +69,12 @@ struct ReplayScreen {
 
 struct ReplayFrame {
     float delta = 1.0f / 60.0f;  // real seconds
-    // Between the frames: what the devices did.
-    std::vector<ReplayPointerEvent> pointers;
+    // Before the frame.
     bool focusLost = false;
-    InputAxes::State devices;
     ReplayScreen screen;
+    // What the devices did, as the tick's input delivery handed it over.
+    std::vector<ReplayPointerEvent> pointers;
+    InputAxes::State devices;
     // At the pilot's turn in the frame.
     std::vector<ReplayPress> presses;
     bool pilotTookWheel = false;

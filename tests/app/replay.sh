@@ -3,7 +3,8 @@
 # comfort) replays, with the autopilot and
 # the devices off, to the same summary line and the same final world, headless
 # and in a window; a replay leaves the player's progress alone; a file from
-# another version or a broken one is refused in one line naming it.
+# another version or a broken one is refused in one line naming it; a session
+# played by keys in a window replays headless to the same run.
 set -euo pipefail
 bin=$1
 work=$2
@@ -56,6 +57,15 @@ set -e
     --log "$work/short.log" 2> /dev/null
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --replay "$work/short.replay" --world-hash --log "$work/window.log" 2> /dev/null
 same_run "$work/short.log" "$work/window.log"
+
+# A session played by key events into a real window (the menus from the
+# splash on): the keys reach the game inside the tick, where the recording
+# takes them, so it replays headless to the same run.
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --autopilot --keys --seconds 20 --data-dir "$work/keys" \
+    --record "$work/keys.replay" --world-hash --log "$work/keys.log" 2> /dev/null
+grep -q 'busline: scene Gameplay' "$work/keys.log" || { echo "the keys did not reach the level"; summary "$work/keys.log"; exit 1; }
+"$bin" --headless --fast --replay "$work/keys.replay" --world-hash --log "$work/keys-replay.log" 2> /dev/null
+same_run "$work/keys.log" "$work/keys-replay.log"
 
 # Another version's file, and broken ones: exit 2, one line naming the file.
 refused() {

@@ -153,7 +153,13 @@ TEST(ReplayTape, ABrokenFileIsRefusedWithItsNameAndWhere) {
     {
         std::string b = good;
         b[8] = 7;
-        cases.push_back({"a newer format", b, "replay format 7, this game reads format 2"});
+        cases.push_back({"a newer format", b, "replay format 7, this game reads format 3"});
+    }
+    {
+        std::string b = good;
+        b[8] = 2;
+        cases.push_back({"the format before the input was delivered inside the tick", b,
+                         "replay format 2 (an older busline's), this game reads format 3"});
     }
     {
         std::string b = good;
