@@ -5,7 +5,11 @@ tank and a shorter temper, so this happens within a few trips), each
 service's lines come in order, and the wallet holds the rewards minus the
 prices paid.
 
-usage: autopilot_services.py BUSLINE ASSETS WORKDIR [TRIPS]
+With --worn CONDITION the bus starts the scene worn to that condition, as
+after knocks earlier in a session, and must be repaired on the way: the
+garage's lines in order, and the condition full at the end.
+
+usage: autopilot_services.py BUSLINE ASSETS WORKDIR [TRIPS] [--worn CONDITION]
 """
 import json
 import re
@@ -18,6 +22,22 @@ from pathlib import Path
 def fail(message):
     print(message)
     sys.exit(1)
+
+
+def worn_scene(target, condition):
+    scene_file = target / "scenes" / "Gameplay.json"
+    scene = json.loads(scene_file.read_text())
+
+    def find(objects, path):
+        for o in objects:
+            if o.get("name") == path[0]:
+                return o if len(path) == 1 else find(o.get("children", []), path[1:])
+        return None
+
+    gauge = find(scene["objects"], ["GameplayCanvas", "Damage gauge", "Damage"])
+    slider = next(c for c in gauge["components"] if c["type"] == "Slider")
+    slider["value"] = condition
+    scene_file.write_text(json.dumps(scene, indent=1))
 
 
 def shortened_assets(source, target):
@@ -44,11 +64,19 @@ def in_order(lines, wanted, start=0):
 
 
 def main():
-    binary, assets, work = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
-    trips = int(sys.argv[4]) if len(sys.argv) > 4 else 6
+    args = sys.argv[1:]
+    worn = None
+    if "--worn" in args:
+        at = args.index("--worn")
+        worn = float(args[at + 1])
+        del args[at:at + 2]
+    binary, assets, work = Path(args[0]), Path(args[1]), Path(args[2])
+    trips = int(args[3]) if len(args) > 3 else 6
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     shortened_assets(assets, work / "assets")
+    if worn is not None:
+        worn_scene(work / "assets", worn)
     log = work / "run.log"
     run = subprocess.run([str(binary), "--headless", "--fast", "--autopilot", "--levels", str(trips), "--seed", "3",
                           "--assets", str(work / "assets"), "--data-dir", str(work / "data"), "--log", str(log)],
@@ -69,9 +97,11 @@ def main():
 
     visits = [l for l in lines if re.search(r"autopilot: served at .* \((fuel|rest|repair)\)", l)]
     kinds = {re.search(r"\((\w+)\)$", l).group(1) for l in visits}
-    for kind in ("fuel", "rest"):
+    for kind in ("fuel", "rest") if worn is None else ("repair",):
         if kind not in kinds:
             fail(f"no {kind} service in {trips} trips")
+    if worn is not None and "condition 100" not in summary:
+        fail("the bus is not back to full condition")
     # Each visit: planned, served by the bay in its order, then back to the trip.
     at = 0
     for visit in visits:
