@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "GameTypes.h"
+#include "../GameplaySceneTest.h"
 #include "anim/Animator.h"
 #include "bodies/Colliders.h"
 #include "bodies/Physics.h"
@@ -20,26 +20,14 @@
 namespace busline::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kBusHalfWidth = 1.275f;
 
-// The shipped gameplay scene, loaded once: the bays as the city places them.
-class CityBays : public ::testing::Test {
+// The bays as the city places them.
+class CityBays : public GameplaySceneTest {
 protected:
-    static void SetUpTestSuite() {
-        engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
-        RegisterGameTypes(engine_->types());
-        ASSERT_TRUE(engine_->scenes().LoadSceneNow("Gameplay"));
-        engine_->Tick(kFrame);
-    }
-    static void TearDownTestSuite() { engine_.reset(); }
-
-    static std::vector<ServiceBay*> Bays() { return engine_->world().FindObjectsOfType<ServiceBay>(); }
-    static RoadNetwork& Roads() { return *engine_->world().FindObjectOfType<RoadNetwork>(); }
-
-    static std::unique_ptr<Engine> engine_;
+    static std::vector<ServiceBay*> Bays() { return world().FindObjectsOfType<ServiceBay>(); }
+    static RoadNetwork& Roads() { return *world().FindObjectOfType<RoadNetwork>(); }
 };
-std::unique_ptr<Engine> CityBays::engine_;
 
 TEST_F(CityBays, EachKindOfBayIsInTheCityWithItsWayInAndOut) {
     const auto bays = Bays();

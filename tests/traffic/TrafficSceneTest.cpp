@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "GameTypes.h"
+#include "../GameplaySceneTest.h"
 #include "autopilot/TrafficCaution.h"
 #include "bodies/Colliders.h"
 #include "bodies/Rigidbody.h"
@@ -22,21 +22,8 @@
 namespace busline::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-// The shipped gameplay scene, loaded once for the suite.
-class TrafficScene : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
-        RegisterGameTypes(engine_->types());
-        ASSERT_TRUE(engine_->scenes().LoadSceneNow("Gameplay"));
-        engine_->Tick(kFrame);
-    }
-    static void TearDownTestSuite() { engine_.reset(); }
-    static World& world() { return engine_->world(); }
-    static inline std::unique_ptr<Engine> engine_;
-};
+// The shipped city with its lights and traffic.
+class TrafficScene : public GameplaySceneTest {};
 
 // (First, while the cars are still far off.) The autopilot's foot: off the throttle and braking for a red ahead or a
 // car ahead, its pedals untouched on a green with the way clear.

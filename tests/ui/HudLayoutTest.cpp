@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
+#include "../GameplaySceneTest.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "platform/KeyBindings.h"
@@ -19,14 +19,10 @@ namespace {
 // The shipped driving screen, laid out at the window sizes players use:
 // in each state of play, everything shown together is on screen and
 // nothing covers anything else.
-class HudLayoutTest : public ::testing::Test {
+class HudLayoutTest : public GameplaySceneTest {
 protected:
-    static void SetUpTestSuite() {
-        engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
-        RegisterGameTypes(engine_->types());
-        ASSERT_TRUE(engine_->scenes().LoadSceneNow("Gameplay"));
-    }
-    static void TearDownTestSuite() { engine_.reset(); }
+    // As loaded, before a frame has run.
+    static void SetUpTestSuite() { LoadScene(false); }
 
     // Hidden ones too: the test lays out what each state of play shows.
     static GameObject& Widget(const std::string& path) {
@@ -36,10 +32,7 @@ protected:
         if (!found) throw std::runtime_error("no " + path + " in the gameplay scene");
         return found->gameObject();
     }
-
-    static std::unique_ptr<Engine> engine_;
 };
-std::unique_ptr<Engine> HudLayoutTest::engine_;
 
 const std::string kHud = "GameplayCanvas/";
 const std::string kDriving = kHud + "Vehicle_Controls/Driving panel/";
