@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "render/RainEffect.h"
 #include "render/RenderSettings.h"
 #include "render/RenderTypes.h"
+#include "render/RenderWorld.h"
 #include "sky/Sky.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -171,14 +173,16 @@ void SetLevel(Engine& engine, benchmark::State& state) { QualitySettings::Of(eng
 void Gather(benchmark::State& state, Engine& engine) {
     Bench& b = Shared();
     SetLevel(engine, state);
-    std::size_t items = 0, casters = 0;
+    std::size_t items = 0, casters = 0, settled = 0;
     for (auto _ : state) {
         const FrameScene& s = b.app->renderer().Gather(engine, b.size);
         items = s.opaque.size() + s.transparent.size();
         casters = s.casters.size();
+        settled = s.settledCasters.size();
     }
     state.counters["visible"] = static_cast<double>(items);
-    state.counters["casters"] = static_cast<double>(casters);
+    state.counters["casters"] = static_cast<double>(casters + settled);
+    state.counters["settled"] = static_cast<double>(settled);
     state.SetLabel(QualitySettings::Of(engine).current().name);
 }
 
@@ -230,6 +234,33 @@ void BM_GameplayDrawRain(benchmark::State& state) {
     engine.world().DestroyImmediate(rain);
 }
 
+// Frames of play: the autopilot drives on between them (a tick each, not
+// timed), so the bus, its wheels, the people and the camera move as in the
+// game and the shadow pass redraws what they change.
+void BM_GameplayPlaying(benchmark::State& state) {
+    Bench& b = Shared();
+    Engine& engine = *b.gameplay;
+    SetLevel(engine, state);
+    FrameStats stats;
+    double shadowDraws = 0.0, kept = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.Tick(kFrame);
+        state.ResumeTiming();
+        stats = b.app->renderer().Draw(engine, b.size);
+        state.PauseTiming();
+        glFinish();
+        b.app->window().Swap();
+        shadowDraws += stats.shadowDrawCalls;
+        kept += stats.shadowKept ? 1.0 : 0.0;
+        state.ResumeTiming();
+    }
+    Report(state, engine, stats);
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["shadowDrawsMean"] = shadowDraws / frames;
+    state.counters["shadowKeptShare"] = kept / frames;
+}
+
 void BM_TownGather(benchmark::State& state) {
     Gather(state, *Shared().town.engine);
     state.counters["renderers"] = Shared().town.renderers;
@@ -244,6 +275,8 @@ BENCHMARK(BM_GameplaySubmit)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayDrawFinished)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayDrawRain)->Args({2, 0})->Args({2, 1})->ArgNames({"level", "finish"})->Unit(benchmark::kMillisecond);
+// Last among the gameplay ones: it plays the world on.
+BENCHMARK(BM_GameplayPlaying)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TownGather)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TownDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -260,6 +293,9 @@ void SaveShots(Bench& b, const std::string& prefix) {
         quality.SetQualityLevel(level);
         shoot(quality.current().name);
     }
+    // High again once the still city's shadow is kept between frames: the same picture.
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) b.app->renderer().Draw(engine, b.size);
+    shoot("High-settled");
     Sky* sky = engine.world().FindObjectOfType<Sky>();
     RenderSettings& settings = RenderSettings::Of(engine);
     const bool fogWas = settings.fog;

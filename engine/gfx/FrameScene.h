@@ -46,6 +46,9 @@ struct SunShadow {
     Mat4 viewProjection{1.0f};
     Vec3 center{0.0f};      // of the sphere of view it covers
     float radius = 0.0f;
+    // Stands for the settled casters, their poses and meshes: while it and the
+    // matrix hold, their depth drawn last time can be kept.
+    std::uint64_t settledKey = 0;
 };
 
 struct RainView {
@@ -95,7 +98,8 @@ struct FrameScene {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // farthest first
     SunShadow shadow;
-    std::vector<ShadowCaster> casters;
+    std::vector<ShadowCaster> casters;         // that moved lately
+    std::vector<ShadowCaster> settledCasters;  // that have stood still a while
     RainView rain;
 };
 

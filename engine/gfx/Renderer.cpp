@@ -61,15 +61,26 @@ struct Renderer::Impl {
     std::optional<ShaderProgram> depth;
     std::unique_ptr<SkyRenderer> sky;
     std::unique_ptr<RainRenderer> rain;
-    std::unique_ptr<ShadowMap> shadowMap;
+    std::unique_ptr<ShadowMap> shadowMap;      // what the lit shader samples when something moved
+    std::unique_ptr<ShadowMap> settledShadow;  // the settled casters alone, kept between frames
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<GlBuffer> frameBuffer;
     std::unique_ptr<GlBuffer> instanceBuffer;
     MeshCache meshes;
     FrameScene scene;
     DrawBatcher batcher;
-    // Batches of the frame by pass: [casters, opaque, transparent, end).
-    std::size_t passStart[4] = {};
+    // Batches of the frame by pass: [settled casters, moving casters, opaque, transparent, end).
+    std::size_t passStart[5] = {};
+    // What the settled shadow map holds; redrawn when any of it changes.
+    struct SettledShadow {
+        std::uint64_t key = 0;
+        Mat4 viewProjection{0.0f};
+        int resolution = 0;
+        bool operator==(const SettledShadow&) const = default;
+    };
+    std::optional<SettledShadow> settled;
+    bool settledFresh = false;  // this frame reuses it
+    const ShadowMap* sampled = nullptr;
 
     bool Build(GlslDialect dialect, std::string& error);
     void Upload(const FrameScene& s);
@@ -100,6 +111,8 @@ bool Renderer::Impl::Build(GlslDialect dialect, std::string& error) {
     instanceBuffer = std::make_unique<GlBuffer>();
     batcher = DrawBatcher(RecordAlignment());
     shadowMap = std::make_unique<ShadowMap>();
+    settledShadow = std::make_unique<ShadowMap>();
+    sampled = shadowMap.get();
     lit->Use();
     glUniform1i(lit->Uniform("uShadowMap"), kShadowUnit);
     glUseProgram(0);
@@ -138,7 +151,13 @@ FrameStats Renderer::Submit(Engine& engine, Vec2 viewportSize) {
     impl_->Upload(s);
     // Shrinks back to a texel when the quality level drops shadows.
     impl_->shadowMap->Resize(s.shadow.resolution);
-    if (s.shadow.enabled) impl_->DrawShadows(engine, s, stats);
+    impl_->settledShadow->Resize(s.shadow.resolution);
+    if (s.shadow.enabled) {
+        impl_->DrawShadows(engine, s, stats);
+    } else {
+        impl_->settled.reset();
+        impl_->sampled = impl_->shadowMap.get();
+    }
     glViewport(0, 0, static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
     glDepthMask(GL_TRUE);
     glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, 1.0f);
@@ -158,7 +177,7 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
     glCullFace(GL_BACK);
     lit->Use();
     SetFrameUniforms(s);
-    DrawBatches(engine, passStart[1], passStart[2], stats.drawCalls, stats.triangles, &stats);
+    DrawBatches(engine, passStart[2], passStart[3], stats.drawCalls, stats.triangles, &stats);
     if (s.drawSky) {
         sky->Draw(s);
         ++stats.drawCalls;
@@ -170,7 +189,7 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         lit->Use();
-        DrawBatches(engine, passStart[2], passStart[3], stats.drawCalls, stats.triangles, &stats);
+        DrawBatches(engine, passStart[3], passStart[4], stats.drawCalls, stats.triangles, &stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -183,14 +202,19 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
 
 // Every record of the frame in one upload, and the frame's shared uniforms.
 void Renderer::Impl::Upload(const FrameScene& s) {
+    const SettledShadow wanted{s.shadow.settledKey, s.shadow.viewProjection, s.shadow.resolution};
+    settledFresh = s.shadow.enabled && settled == wanted;
     batcher.Clear();
     passStart[0] = batcher.batchCount();
-    if (s.shadow.enabled) batcher.AddCasters(s.casters);
+    if (s.shadow.enabled && !settledFresh) batcher.AddCasters(s.settledCasters);
     passStart[1] = batcher.batchCount();
-    batcher.AddOpaque(s.opaque);
+    if (s.shadow.enabled) batcher.AddCasters(s.casters);
     passStart[2] = batcher.batchCount();
-    batcher.AddTransparent(s.transparent);
+    batcher.AddOpaque(s.opaque);
     passStart[3] = batcher.batchCount();
+    batcher.AddTransparent(s.transparent);
+    passStart[4] = batcher.batchCount();
+    if (s.shadow.enabled) settled = wanted;
 
     const FrameBlock block = FrameBlock::Of(s);
     glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer->id);
@@ -227,8 +251,9 @@ void Renderer::Impl::DrawBatches(Engine& engine, std::size_t first, std::size_t 
     }
 }
 
-void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene&, FrameStats& stats) {
-    shadowMap->Begin();
+// The settled casters' depth is kept while they, the sun's matrix and the
+// map's size hold; only what moved is drawn over a copy of it each frame.
+void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene& s, FrameStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Both faces: thin and open meshes (signs, roofs) cast too. The offset
@@ -237,13 +262,25 @@ void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene&, FrameStats& 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth->Use();
-    DrawBatches(engine, passStart[0], passStart[1], stats.shadowDrawCalls, stats.shadowTriangles, nullptr);
+    stats.shadowKept = settledFresh;
+    if (!settledFresh) {
+        settledShadow->Begin();
+        DrawBatches(engine, passStart[0], passStart[1], stats.shadowDrawCalls, stats.shadowTriangles, nullptr);
+        settledShadow->End();
+    }
+    if (s.casters.empty()) {
+        sampled = settledShadow.get();
+    } else {
+        shadowMap->BeginFrom(*settledShadow);
+        DrawBatches(engine, passStart[1], passStart[2], stats.shadowDrawCalls, stats.shadowTriangles, nullptr);
+        shadowMap->End();
+        sampled = shadowMap.get();
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    shadowMap->End();
 }
 
 void Renderer::Impl::SetFrameUniforms(const FrameScene& s) {
-    shadowMap->Bind(kShadowUnit, s.shadow.soft);
+    sampled->Bind(kShadowUnit, s.shadow.soft);
 }
 
 }  // namespace busline

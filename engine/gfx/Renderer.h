@@ -17,6 +17,7 @@ struct FrameStats {
     int instancedBatches = 0;  // scene draw calls drawing more than one of them
     int shadowDrawCalls = 0;  // the sun's shadow pass, apart
     std::size_t shadowTriangles = 0;
+    bool shadowKept = false;  // the still casters' depth came from an earlier frame
     int uiDrawCalls = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -114,6 +116,20 @@ void LightFromSky(const Sky& sky, const SkyLighting& lighting, FrameScene& out) 
     out.overcast = std::clamp((kClearSunIntensity - sky.sunIntensity) / 0.4f, 0.0f, 1.0f);
 }
 
+// A well-spread 64-bit mix of four numbers (splitmix64 steps).
+std::uint64_t Mixed(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (const std::uint64_t v : {a, b, c, d}) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= h >> 30;
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 27;
+        h *= 0x94d049bb133111ebull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
 template <class T>
 const T* FirstActive(const World& world) {
     for (const T* t : world.FindObjectsOfType<T>()) {
@@ -136,6 +152,7 @@ void SceneGatherer::Gather(Engine& engine, Vec2 viewportSize, FrameScene& out) {
     out.opaque.clear();
     out.transparent.clear();
     out.casters.clear();
+    out.settledCasters.clear();
     out.shadow = {};
     const World& world = engine.world();
     Camera* camera = ChooseCamera(world);
@@ -263,7 +280,9 @@ void SceneGatherer::FitShadow(Engine& engine, const Camera& camera, float aspect
 void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
     const auto planes = FrustumPlanes(out.projection * out.view);
     const auto shadowPlanes = FrustumPlanes(out.shadow.viewProjection);
-    for (const RenderWorld::Drawable& d : RenderWorld::Of(engine).Drawables()) {
+    RenderWorld& renderWorld = RenderWorld::Of(engine);
+    std::uint64_t settledKey = 0;
+    for (const RenderWorld::Drawable& d : renderWorld.Drawables()) {
         const MeshRenderer* r = d.renderer.get();
         if (!r) continue;
         const Material& material = r->currentMaterial();
@@ -274,7 +293,13 @@ void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
         const bool transparent = material.shader == "Transparent" || material.color.a < 0.999f;
         if (out.shadow.enabled && r->castShadows && !transparent && SphereVisible(shadowPlanes, center, radius) &&
             CastsIntoView(out.shadow, out.towardSun, center, radius)) {
-            out.casters.push_back({&r->mesh, d.meshId, model});
+            if (renderWorld.Settled(d)) {
+                out.settledCasters.push_back({&r->mesh, d.meshId, model});
+                // Summed, so the order the renderers are kept in does not matter.
+                settledKey += Mixed(reinterpret_cast<std::uintptr_t>(r), d.version, d.meshGeneration, d.meshId);
+            } else {
+                out.casters.push_back({&r->mesh, d.meshId, model});
+            }
         }
         if (!SphereVisible(planes, center, radius)) continue;
         DrawItem item;
@@ -291,6 +316,7 @@ void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
         (item.transparent ? out.transparent : out.opaque).push_back(item);
     }
     std::sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    out.shadow.settledKey = Mixed(settledKey, out.settledCasters.size(), 0, 0);
 }
 
 }  // namespace busline

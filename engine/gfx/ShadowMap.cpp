@@ -53,6 +53,16 @@ void ShadowMap::Begin() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void ShadowMap::BeginFrom(const ShadowMap& base) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, base.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, base.resolution_, base.resolution_, 0, 0, resolution_, resolution_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, resolution_, resolution_);
+    glDepthMask(GL_TRUE);
+}
+
 void ShadowMap::End() { glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_)); }
 
 void ShadowMap::Bind(int unit, bool soft) const {

@@ -18,6 +18,8 @@ public:
     // Targets the map, clears it and sets the viewport; End goes back to the
     // framebuffer that was bound before.
     void Begin();
+    // The same, starting from a copy of `base`'s depth (of the same size) instead of a clear.
+    void BeginFrom(const ShadowMap& base);
     void End();
     // On `unit`, with hardware comparison; `soft` filters between texels.
     void Bind(int unit, bool soft) const;

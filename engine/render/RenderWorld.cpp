@@ -50,6 +50,7 @@ void RenderWorld::Remove(Light& light) {
 }
 
 const std::vector<RenderWorld::Drawable>& RenderWorld::Drawables() {
+    ++frame_;
     for (Drawable& d : drawables_) Refresh(d);
     return drawables_;
 }
@@ -73,6 +74,7 @@ void RenderWorld::Refresh(Drawable& d) {
     }
     d.version = version;
     d.meshGeneration = meshes;
+    d.movedAt = frame_;
     d.model = t.localToWorldMatrix();
     d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
     d.center = Vec3(d.model[3]);

@@ -30,7 +30,12 @@ public:
         std::string mesh;                 // the name the bounds were worked out for
         MeshId meshId = 0;                // of that name
         std::uint64_t meshGeneration = 0;  // of the mesh store then
+        std::uint64_t movedAt = 0;         // the frame its pose or mesh last changed
     };
+
+    // A renderer that has kept its pose and mesh this many frames counts as
+    // settled: the city, parked things. What moves again is unsettled at once.
+    static constexpr std::uint64_t kSettleFrames = 30;
 
     static RenderWorld& Of(Engine& engine);
     explicit RenderWorld(Engine& engine) : engine_(engine) {}
@@ -40,8 +45,10 @@ public:
     void Add(Light& light);
     void Remove(Light& light);
 
-    // Every renderer that is on, with its pose brought up to date.
+    // Every renderer that is on, with its pose brought up to date; each call
+    // is a frame.
     const std::vector<Drawable>& Drawables();
+    bool Settled(const Drawable& d) const { return frame_ - d.movedAt >= kSettleFrames; }
     // Every light that is on, in the order they came on.
     const std::vector<Ref<Light>>& Lights();
     std::size_t drawableCount() const { return drawables_.size(); }
@@ -52,6 +59,7 @@ private:
 
     Engine& engine_;
     std::vector<Drawable> drawables_;
+    std::uint64_t frame_ = 0;
     std::vector<Ref<Light>> lights_;
     MeshIds meshIds_;
 };

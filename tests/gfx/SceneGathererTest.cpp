@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "GfxFixture.h"
 #include "core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "render/QualitySettings.h"
 #include "render/RainEffect.h"
 #include "render/RenderSettings.h"
+#include "render/RenderWorld.h"
 #include "sky/Sky.h"
 
 namespace busline::test {
@@ -35,6 +37,7 @@ protected:
     static bool Contains(const std::vector<ShadowCaster>& casters, const MeshRenderer& r) {
         return std::any_of(casters.begin(), casters.end(), [&](const ShadowCaster& c) { return c.mesh == &r.mesh; });
     }
+    static bool Casts(const FrameScene& s, const MeshRenderer& r) { return Contains(s.casters, r) || Contains(s.settledCasters, r); }
     Light& AddLight(LightType type, Vec3 position, float intensity = 1.0f) {
         GameObject& o = world().Create("Light");
         o.transform().setPosition(position);
@@ -248,10 +251,10 @@ TEST_F(SceneGathererTest, ShadowCastersComeFromTheSunsViewNotTheCamerasAndHonour
 
     FrameScene s = Gather();
     ASSERT_TRUE(s.shadow.enabled);
-    EXPECT_TRUE(Contains(s.casters, behind)) << "out of view, but its shadow falls into it";
-    EXPECT_FALSE(Contains(s.casters, shy));
-    EXPECT_FALSE(Contains(s.casters, glass));
-    EXPECT_EQ(s.casters.size(), 2u);  // the tower and the ground
+    EXPECT_TRUE(Casts(s, behind)) << "out of view, but its shadow falls into it";
+    EXPECT_FALSE(Casts(s, shy));
+    EXPECT_FALSE(Casts(s, glass));
+    EXPECT_EQ(s.casters.size() + s.settledCasters.size(), 2u);  // the tower and the ground
     auto drawn = std::find_if(s.opaque.begin(), s.opaque.end(), [&](const DrawItem& i) { return i.mesh == &ground.mesh; });
     ASSERT_NE(drawn, s.opaque.end());
     EXPECT_FALSE(drawn->receiveShadows);
@@ -260,6 +263,52 @@ TEST_F(SceneGathererTest, ShadowCastersComeFromTheSunsViewNotTheCamerasAndHonour
     s = Gather();
     EXPECT_FALSE(s.shadow.enabled) << "no sun, no shadow pass";
     EXPECT_TRUE(s.casters.empty());
+    EXPECT_TRUE(s.settledCasters.empty());
+}
+
+TEST_F(SceneGathererTest, StillCastersSettleAndAnyChangeToThemChangesTheirKey) {
+    AddCamera({0, 2, -10}, {10, 0, 0});
+    AddSky(12.0f);
+    auto& a = *AddBox("A", {0, 0.5f, 0}, {1, 1, 1, 1}).GetComponent<MeshRenderer>();
+    auto& b = *AddBox("B", {3, 0.5f, 0}, {1, 1, 1, 1}).GetComponent<MeshRenderer>();
+    FrameScene s = Gather();
+    ASSERT_TRUE(s.shadow.enabled);
+    EXPECT_EQ(s.casters.size(), 2u);
+    EXPECT_TRUE(s.settledCasters.empty()) << "new renderers count as moving";
+    for (std::uint64_t i = 0; i < RenderWorld::kSettleFrames; ++i) s = Gather();
+    EXPECT_TRUE(s.casters.empty());
+    EXPECT_EQ(s.settledCasters.size(), 2u);
+    const std::uint64_t still = s.shadow.settledKey;
+    EXPECT_EQ(Gather().shadow.settledKey, still) << "nothing changed";
+
+    b.transform().setPosition({3, 0.5f, 1});
+    s = Gather();
+    EXPECT_TRUE(Contains(s.casters, b));
+    EXPECT_TRUE(Contains(s.settledCasters, a));
+    const std::uint64_t withoutB = s.shadow.settledKey;
+    EXPECT_NE(withoutB, still);
+    // The rest change the settled set without moving anything.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"stops casting", [&] { a.castShadows = false; }},
+        {"casts again", [&] { a.castShadows = true; }},
+        {"turned off", [&] { a.setEnabled(false); }},
+    };
+    std::uint64_t last = withoutB;
+    for (const Change& c : changes) {
+        c.make();
+        const std::uint64_t key = Gather().shadow.settledKey;
+        EXPECT_NE(key, last) << c.what;
+        last = key;
+    }
+    a.setEnabled(true);
+    b.mesh = "cylinder";
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
+    EXPECT_EQ(s.settledCasters.size(), 2u);
+    EXPECT_NE(s.shadow.settledKey, still) << "B stands elsewhere with another mesh";
 }
 
 TEST_F(SceneGathererTest, RainFollowsItsEffectWhileActiveAndEnabled) {

@@ -15,6 +15,7 @@
 #include "render/QualitySettings.h"
 #include "render/RainEffect.h"
 #include "render/RenderSettings.h"
+#include "render/RenderWorld.h"
 #include "sky/Sky.h"
 
 namespace busline::test {
@@ -230,6 +231,32 @@ TEST_F(ShadowRenderTest, RenderersThatOptOutCastOrReceiveNoShadow) {
     box->castShadows = true;
     floor->receiveShadows = false;
     EXPECT_LT(std::abs(Darkening()), 4);
+}
+
+TEST_F(ShadowRenderTest, AStillSceneKeepsItsShadowMapAndAMovedCasterTakesItsShadowAlong) {
+    QualitySettings::Of(engine()).SetQualityLevel(2);
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) app->Capture(engine());
+    const CapturedFrame still = app->Capture(engine());
+    EXPECT_EQ(app->lastStats().shadowDrawCalls, 0) << "the kept map serves a still scene";
+    EXPECT_GT(Brightness(PixelAt(still, *cam, sunny)) - Brightness(PixelAt(still, *cam, shaded)), 25);
+
+    const Vec3 step{-3, 0, 0};
+    box->transform().setPosition(box->transform().position() + step);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        const CapturedFrame moved = app->Capture(engine());
+        // The first frame draws the floor again without the box, then the box
+        // over a copy; the next draws only the box.
+        EXPECT_EQ(app->lastStats().shadowDrawCalls, frame == 0 ? 2 : 1);
+        const int sun = Brightness(PixelAt(moved, *cam, sunny));
+        EXPECT_LT(std::abs(sun - Brightness(PixelAt(moved, *cam, shaded))), 4) << "the old shadow went";
+        EXPECT_GT(sun - Brightness(PixelAt(moved, *cam, shaded + step)), 25) << "the shadow came along";
+    }
+    // Settled again where it stands now: the same picture from the kept map.
+    const CapturedFrame moving = app->Capture(engine());
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) app->Capture(engine());
+    EXPECT_EQ(DifferingPixels(moving, app->Capture(engine())), 0);
+    EXPECT_EQ(app->lastStats().shadowDrawCalls, 0);
 }
 
 TEST_F(ShadowRenderTest, NoShadowAtNight) {
