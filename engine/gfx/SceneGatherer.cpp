@@ -139,12 +139,14 @@ const T* FirstActive(const World& world) {
 }
 }  // namespace
 
-Camera* SceneGatherer::ChooseCamera(const World& world) {
-    if (Camera* main = Camera::Main(world)) return main;
-    for (Camera* c : world.FindObjectsOfType<Camera>()) {
-        if (c->enabled()) return c;
+Camera* SceneGatherer::ChooseCamera(Engine& engine) {
+    Camera* first = nullptr;
+    for (const Ref<Camera>& ref : RenderWorld::Of(engine).Cameras()) {
+        Camera* c = ref.get();
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
     }
-    return nullptr;
+    return first;
 }
 
 void SceneGatherer::Gather(Engine& engine, Vec2 viewportSize, FrameScene& out) {
@@ -154,8 +156,7 @@ void SceneGatherer::Gather(Engine& engine, Vec2 viewportSize, FrameScene& out) {
     out.casters.clear();
     out.settledCasters.clear();
     out.shadow = {};
-    const World& world = engine.world();
-    Camera* camera = ChooseCamera(world);
+    Camera* camera = ChooseCamera(engine);
     out.hasCamera = camera != nullptr;
     const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
     if (camera) {
@@ -204,10 +205,10 @@ bool SceneGatherer::GatherLighting(Engine& engine, FrameScene& out) {
 }
 
 void SceneGatherer::GatherWeather(Engine& engine, FrameScene& out) {
-    const World& world = engine.world();
+    RenderWorld& renderWorld = RenderWorld::Of(engine);
     out.rain = {};
     out.wetness = 0.0f;
-    const RainEffect* rain = FirstActive<RainEffect>(world);
+    const RainEffect* rain = renderWorld.Rains().empty() ? nullptr : renderWorld.Rains().front().get();
     if (rain && rain->intensity > 0.0f && out.hasCamera) {
         out.rain = RainOf(*rain, engine.clock().time(), QualitySettings::Of(engine).rainDensity());
         out.wetness = std::clamp(rain->intensity, 0.0f, 1.0f);
@@ -220,7 +221,8 @@ void SceneGatherer::GatherWeather(Engine& engine, FrameScene& out) {
     out.moonColor *= 1.0f - 0.8f * out.overcast;
 
     out.flash = Vec3(0.0f);
-    for (const LightningEffect* bolt : world.FindObjectsOfType<LightningEffect>()) {
+    for (const Ref<LightningEffect>& ref : renderWorld.Bolts()) {
+        const LightningEffect* bolt = ref.get();
         const float level = bolt->flashLevel();  // zero unless active, enabled and lit
         if (level > 0.0f) out.flash = glm::max(out.flash, Linear(bolt->color) * bolt->brightness * level);
     }

@@ -21,7 +21,7 @@ class SceneGatherer {
 public:
     static constexpr std::size_t kMaxLights = 8;
 
-    static Camera* ChooseCamera(const World& world);
+    static Camera* ChooseCamera(Engine& engine);
     // Reuses `out`'s storage, so a steady scene allocates nothing.
     static void Gather(Engine& engine, Vec2 viewportSize, FrameScene& out);
 

@@ -2,8 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "render/RenderWorld.h"
 
 namespace busline {
 
@@ -38,6 +40,9 @@ Camera* Camera::Main(const World& world) {
     }
     return nullptr;
 }
+
+void Camera::OnEnable() { RenderWorld::Of(world().engine()).Add(*this); }
+void Camera::OnDisable() { RenderWorld::Of(world().engine()).Remove(*this); }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)

@@ -36,6 +36,9 @@ public:
     // The enabled camera tagged "MainCamera" on an active object, or nullptr.
     static Camera* Main(const World& world);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<Camera>& t);
 };
 

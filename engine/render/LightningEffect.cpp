@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/World.h"
+#include "render/RenderWorld.h"
 
 namespace busline {
 namespace {
@@ -20,7 +21,12 @@ float LightningEffect::DrawInterval() {
     return world().engine().random().Range(shortest, longest);
 }
 
-void LightningEffect::OnEnable() { scheduled_ = false; }
+void LightningEffect::OnEnable() {
+    scheduled_ = false;
+    RenderWorld::Of(world().engine()).Add(*this);
+}
+
+void LightningEffect::OnDisable() { RenderWorld::Of(world().engine()).Remove(*this); }
 
 void LightningEffect::Update() {
     if (!scheduled_) {

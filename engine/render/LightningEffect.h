@@ -34,6 +34,7 @@ public:
     void Flash();
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -19,6 +19,9 @@ public:
     Vec3 wind{1.8f, 0.0f, 0.6f}; // metres per second sideways: slants the streaks
     Color color{0.72f, 0.76f, 0.84f, 0.35f};  // alpha: the streaks' opacity
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<RainEffect>& t);
 
     // Velocity of a drop, straight down plus the wind.

@@ -5,9 +5,12 @@
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "render/Camera.h"
 #include "render/Light.h"
+#include "render/LightningEffect.h"
 #include "render/MeshRenderer.h"
 #include "render/MeshStore.h"
+#include "render/RainEffect.h"
 
 namespace busline {
 namespace {
@@ -15,6 +18,23 @@ namespace {
 float BoundingRadius(const Mat4& model) {
     const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])), sz = glm::length(Vec3(model[2]));
     return 1.05f * std::max({sx, sy, sz});
+}
+
+template <class T>
+void AddTo(std::vector<Ref<T>>& list, T& item) {
+    for (const Ref<T>& r : list) {
+        if (r.get() == &item) return;
+    }
+    list.emplace_back(&item);
+}
+template <class T>
+void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&item](const Ref<T>& r) { return !r || r.get() == &item; });
+}
+template <class T>
+const std::vector<Ref<T>>& Live(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    return list;
 }
 }  // namespace
 
@@ -48,6 +68,16 @@ void RenderWorld::Add(Light& light) {
 void RenderWorld::Remove(Light& light) {
     std::erase_if(lights_, [&light](const Ref<Light>& l) { return !l || l.get() == &light; });
 }
+
+void RenderWorld::Add(Camera& camera) { AddTo(cameras_, camera); }
+void RenderWorld::Remove(Camera& camera) { RemoveFrom(cameras_, camera); }
+void RenderWorld::Add(RainEffect& rain) { AddTo(rains_, rain); }
+void RenderWorld::Remove(RainEffect& rain) { RemoveFrom(rains_, rain); }
+void RenderWorld::Add(LightningEffect& bolt) { AddTo(bolts_, bolt); }
+void RenderWorld::Remove(LightningEffect& bolt) { RemoveFrom(bolts_, bolt); }
+const std::vector<Ref<Camera>>& RenderWorld::Cameras() { return Live(cameras_); }
+const std::vector<Ref<RainEffect>>& RenderWorld::Rains() { return Live(rains_); }
+const std::vector<Ref<LightningEffect>>& RenderWorld::Bolts() { return Live(bolts_); }
 
 const std::vector<RenderWorld::Drawable>& RenderWorld::Drawables() {
     ++frame_;

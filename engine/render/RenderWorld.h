@@ -10,12 +10,15 @@
 
 namespace busline {
 
+class Camera;
 class Engine;
 class Light;
+class LightningEffect;
 class MeshRenderer;
+class RainEffect;
 
-// The mesh renderers and lights that are on, kept as they enable and disable,
-// so a frame reads them without searching the world. Each renderer keeps its
+// The mesh renderers, lights, cameras and weather effects that are on, kept
+// as they enable and disable, so a frame reads them without searching the world. Each renderer keeps its
 // world matrix and bounds, worked out again only when its transform's
 // hierarchy version moves (the way the physics system mirrors bodies).
 class RenderWorld : public EngineSystem {
@@ -44,6 +47,12 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(Light& light);
     void Remove(Light& light);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(RainEffect& rain);
+    void Remove(RainEffect& rain);
+    void Add(LightningEffect& bolt);
+    void Remove(LightningEffect& bolt);
 
     // Every renderer that is on, with its pose brought up to date; each call
     // is a frame.
@@ -51,16 +60,24 @@ public:
     bool Settled(const Drawable& d) const { return frame_ - d.movedAt >= kSettleFrames; }
     // Every light that is on, in the order they came on.
     const std::vector<Ref<Light>>& Lights();
+    // The same for cameras and weather, in the order they came on.
+    const std::vector<Ref<Camera>>& Cameras();
+    const std::vector<Ref<RainEffect>>& Rains();
+    const std::vector<Ref<LightningEffect>>& Bolts();
     std::size_t drawableCount() const { return drawables_.size(); }
     const MeshIds& meshIds() const { return meshIds_; }
 
 private:
     void Refresh(Drawable& d);
 
+
     Engine& engine_;
     std::vector<Drawable> drawables_;
     std::uint64_t frame_ = 0;
     std::vector<Ref<Light>> lights_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<RainEffect>> rains_;
+    std::vector<Ref<LightningEffect>> bolts_;
     MeshIds meshIds_;
 };
 

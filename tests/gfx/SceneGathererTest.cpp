@@ -50,13 +50,13 @@ protected:
 
 TEST_F(SceneGathererTest, PrefersTheMainCameraElseTheFirstEnabledOne) {
     GameObject& plain = AddCamera({0, 0, 0}, {0, 0, 0}, "Untagged");
-    EXPECT_EQ(SceneGatherer::ChooseCamera(world()), plain.GetComponent<Camera>());
+    EXPECT_EQ(SceneGatherer::ChooseCamera(engine()), plain.GetComponent<Camera>());
     GameObject& main = AddCamera({5, 0, 0}, {0, 0, 0}, "MainCamera");
-    EXPECT_EQ(SceneGatherer::ChooseCamera(world()), main.GetComponent<Camera>());
+    EXPECT_EQ(SceneGatherer::ChooseCamera(engine()), main.GetComponent<Camera>());
     main.GetComponent<Camera>()->setEnabled(false);
-    EXPECT_EQ(SceneGatherer::ChooseCamera(world()), plain.GetComponent<Camera>());
+    EXPECT_EQ(SceneGatherer::ChooseCamera(engine()), plain.GetComponent<Camera>());
     plain.SetActive(false);
-    EXPECT_EQ(SceneGatherer::ChooseCamera(world()), nullptr);
+    EXPECT_EQ(SceneGatherer::ChooseCamera(engine()), nullptr);
     EXPECT_FALSE(Gather().hasCamera);
 }
 
