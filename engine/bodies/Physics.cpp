@@ -4,6 +4,7 @@
 
 #include "bodies/Collider.h"
 #include "bodies/PhysicsSystem.h"
+#include "bodies/Rigidbody.h"
 #include "core/Engine.h"
 
 namespace busline::Physics {
@@ -39,9 +40,10 @@ std::vector<PhysicsHit> RaycastAll(const Vec3& origin, const Vec3& direction, fl
 }
 
 std::optional<PhysicsHit> SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                     std::uint32_t layerMask) {
+                                     std::uint32_t layerMask, const Rigidbody* ignore) {
     PhysicsSystem& system = PhysicsSystem::Of(Engine::Current());
-    auto hit = system.world().SphereCast(origin, radius, direction, std::min(maxDistance, kLongestRay), {layerMask, false});
+    const QueryFilter filter{layerMask, false, ignore ? ignore->physicsId() : BodyId::Invalid};
+    auto hit = system.world().SphereCast(origin, radius, direction, std::min(maxDistance, kLongestRay), filter);
     if (!hit) return std::nullopt;
     return Resolve(system, *hit);
 }

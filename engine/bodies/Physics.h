@@ -26,8 +26,9 @@ std::optional<PhysicsHit> Raycast(const Vec3& origin, const Vec3& direction, flo
                                   std::uint32_t layerMask = kAllLayers, bool includeTriggers = false);
 std::vector<PhysicsHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                    std::uint32_t layerMask = kAllLayers, bool includeTriggers = false);
+// `ignore`, when set, is looked through: neither tested nor hit.
 std::optional<PhysicsHit> SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance = kInfinity,
-                                     std::uint32_t layerMask = kAllLayers);
+                                     std::uint32_t layerMask = kAllLayers, const Rigidbody* ignore = nullptr);
 }  // namespace Physics
 
 }  // namespace busline

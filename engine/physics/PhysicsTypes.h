@@ -92,6 +92,8 @@ struct ContactEvent {
 struct QueryFilter {
     std::uint32_t layerMask = kAllLayers;
     bool includeTriggers = false;
+    // A body the query looks through (the caster's own vehicle).
+    BodyId ignoreBody = BodyId::Invalid;
 };
 
 struct RaycastHit {

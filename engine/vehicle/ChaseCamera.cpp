@@ -29,12 +29,14 @@ Vec3 ChaseCamera::Unblocked(const Vec3& from, const Vec3& to) const {
     const float length = glm::length(ray);
     if (length > 0.01f) {
         // A sphere, not a ray, so the lens stays clear of corners and tree
-        // crowns beside the line of sight too. Hits on the vehicle itself do
-        // not count: sweep on from just past them.
+        // crowns beside the line of sight too. The vehicle itself is looked
+        // through (the sweep starts inside it); any other part of it that is
+        // hit does not count either: sweep on from just past it.
         const Vec3 direction = ray / length;
+        const Rigidbody* own = target ? target->gameObject().GetComponent<Rigidbody>() : nullptr;
         float start = 0.0f;
         for (int tries = 0; tries < kMaxSweeps && start < length; ++tries) {
-            const auto hit = Physics::SphereCast(from + direction * start, clearance, direction, length - start);
+            const auto hit = Physics::SphereCast(from + direction * start, clearance, direction, length - start, kAllLayers, own);
             if (!hit) break;
             const float reached = start + hit->distance;
             if (hit->rigidbody && target && &hit->rigidbody->gameObject() == &target->gameObject()) {

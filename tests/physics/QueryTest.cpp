@@ -156,5 +156,20 @@ TEST_F(Queries, SphereCastStopsOneRadiusShortAndCatchesNearMisses) {
     EXPECT_FALSE(world.SphereCast(aside, 0.9f, alongX, 100.0f, QueryFilter{1u << 9, false}));
 }
 
+// A caster's own body is looked through, by rays and sweeps alike, and only it.
+TEST_F(Queries, TheIgnoredBodyIsLookedThrough) {
+    QueryFilter throughA;
+    throughA.ignoreBody = boxA.body;
+    EXPECT_EQ(world.SphereCast(origin, 0.5f, alongX, 100.0f, throughA)->collider, boxB.collider);
+    EXPECT_EQ(world.Raycast(origin, alongX, 100.0f, throughA)->collider, boxB.collider);
+    // From inside it: the sweep goes out and on to the next box.
+    const auto fromInside = world.SphereCast(Vec3(5, 1, 0), 0.3f, alongX, 100.0f, throughA);
+    ASSERT_TRUE(fromInside);
+    EXPECT_EQ(fromInside->collider, boxB.collider);
+    EXPECT_NEAR(fromInside->distance, 4.2f, 0.02f);
+    throughA.ignoreBody = pair;
+    EXPECT_EQ(world.SphereCast(origin, 0.5f, alongX, 100.0f, throughA)->collider, boxA.collider) << "another body is still hit";
+}
+
 }  // namespace
 }  // namespace busline::test

@@ -14,6 +14,7 @@ namespace {
 bool Accepts(const btBroadphaseProxy* proxy, const QueryFilter& filter, BodyId ignore) {
     const ObjectTag& tag = TagOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!tag.hasShape || tag.body == ignore) return false;
+    if (filter.ignoreBody != BodyId::Invalid && tag.body == filter.ignoreBody) return false;
     if (tag.trigger && !filter.includeTriggers) return false;
     return (filter.layerMask >> tag.layer) & 1u;
 }
