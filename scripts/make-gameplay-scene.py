@@ -300,7 +300,7 @@ def hud():
             {"id": "xpAnim", "name": "XP added", "active": False,
              "components": [rect(top_left, top_left, (292, -26), (110, 36), (0, 1)), panel_image(PANEL, corner=1.5, hit=False),
                             text("+ 100", 24, "#8FD3FF"), {"type": "HideAfterShown"}]},
-            pill("Distance panel", "builtin:dropoff", top_left, (20, -78), (160, 40), (0, 1), "distanceText", "0 Km", 22, "#FFFFFF"),
+            pill("Distance panel", "builtin:dropoff", top_left, (20, -78), (160, 40), (0, 1), "distanceText", "-- m", 22, "#FFFFFF"),
             gauge("fuel", "Fuel", "builtin:fuel", -130, ["#E74C3C", "#F5A623", "#F5A623", "#F5A623"]),
             gauge("damage", "Damage", "builtin:wrench", -168, ["#E74C3C", "#F1C40F", "#2ECC71"]),
             gauge("mood", "MoodSwings", "builtin:mood-neutral", -206, ["#9B59B6", "#3FA9F5", "#3FA9F5"]),
@@ -331,7 +331,9 @@ def hud():
              "components": [rect((0.5, 0), (0.5, 0), (0, 130), (460, 56), (0.5, 0)), panel_image("#1E2A38E0", hit=False)],
              "children": [{"id": "engineHintText", "name": "Hint", "components": [FULL, text("Press I to start the engine", 26, "#FFD23F")]}]},
             {"id": "firstVisit", "name": "First visit", "active": False,
-             "components": [rect(top, top, (0, -252), (520, 84), (0.5, 1)), panel_image("#1E2A38E0", hit=False), {"type": "HideAfterShown", "seconds": 8}],
+             # Low in the middle, under the driver's feet, where the on-foot view shows only the road.
+             "components": [rect((0.5, 0), (0.5, 0), (0, 100), (520, 84), (0.5, 0)), panel_image("#1E2A38E0", hit=False),
+                            {"type": "HideAfterShown", "seconds": 8}],
              "children": [{"name": "Hint", "components": [rect((0, 0), (1, 1), (0, 0), (-32, 0)),
                                                           text("Walk to the bus and open its door.\nThen drive to the stop.", 24)]}]},
             {"id": "objective", "name": "ObjectiveController", "active": False,
@@ -771,11 +773,12 @@ TUTORIAL_STEPS = [
 
 def tutorial_hint(i, keys, pad, touch):
     return {"id": f"tutorialStep{i}", "name": f"Step {i + 1}", "active": False,
-            "components": [rect((0.5, 1), (0.5, 1), (0, -156), (700, 76)), panel_image("#0E1621E6"),
+            # A thin strip under the timer: the driver on foot and the road ahead (the stop's marker) stay in view.
+            "components": [rect((0.5, 1), (0.5, 1), (0, -78), (760, 52), (0.5, 1)), panel_image("#0E1621E6"),
                            {"type": "TutorialHint", "label": f"tutorialText{i}", "Keys": keys, "Pad": pad, "Touch": touch}],
             "children": [icon("Icon", "builtin:star", anchor=(0, 0.5), pos=(34, 0), size=30, color="#FFD23F"),
                          {"id": f"tutorialText{i}", "name": "Text",
-                          "components": [rect((0, 0), (1, 1), (24, 0), (-70, 0)), text(touch, 22)]}]}
+                          "components": [rect((0, 0), (1, 1), (24, 0), (-70, 0)), text(touch, 20)]}]}
 
 
 def tutorial():
@@ -783,7 +786,7 @@ def tutorial():
     full = rect((0, 0), (1, 1), size=(0, 0))
     steps = [tutorial_hint(i, keys, pad, touch) for i, (_, keys, pad, touch) in enumerate(TUTORIAL_STEPS)]
     # Under the hint's right end, clear of the minimap in the top right corner.
-    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (255, -224), (190, 44)), panel_image("#34495E"),
+    skip = {"name": "Skip", "components": [rect((0.5, 1), (0.5, 1), (285, -156), (190, 40)), panel_image("#34495E"),
                                            button("tutorial", "SkipTutorial"), CLICK_SOUND, {"type": "KeyShortcut", "action": "SkipTutorial"}],
             # The label keeps left of the key cap in the corner.
             "children": [{"name": "Label", "components": [rect((0, 0), (1, 1), (-12, 0), (-24, 0)), text("Skip tutorial", 20)]}, key_cap()]}
@@ -791,7 +794,8 @@ def tutorial():
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 5}, full,
                            {"type": "TutorialManager", "TutorialUIParent": "tutorialUI",
                             "Tutorial": [{"HelpGO": f"tutorialStep{i}", "Delay": 0.5} for i in range(len(TUTORIAL_STEPS))]},
-                           {"type": "TutorialEvents", "tutorial": "tutorial", "Events": [e for e, *_ in TUTORIAL_STEPS]}],
+                           {"type": "TutorialEvents", "tutorial": "tutorial", "Events": [e for e, *_ in TUTORIAL_STEPS]},
+                           {"type": "CanvasGroup"}, {"type": "HiddenUnderDialogs"}],
             "children": [{"id": "tutorialUI", "name": "TutorialUI", "components": [full], "children": steps + [skip]}]}
 
 

@@ -5,6 +5,7 @@
 #include "gameplay/CoinsDiamondsDisplayCount.h"
 #include "gameplay/GameplayController.h"
 #include "gameplay/GameplayScreensHandler.h"
+#include "gameplay/HiddenUnderDialogs.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/MapController.h"
 #include "gameplay/RedLightWatch.h"
@@ -22,6 +23,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
     types.Add<Speedometer>("Speedometer");
     types.Add<RouteGuide>("RouteGuide");
     types.Add<InfoDisplay>("InfoDisplay");
+    types.Add<HiddenUnderDialogs>("HiddenUnderDialogs");
     types.Add<CoinsDiamondsDisplayCount>("CoinsDiamondsDisplayCount");
     types.Add<BlackOutController>("BlackOutController");
     types.Add<GameplayController>("GameplayController");

@@ -28,6 +28,11 @@ std::string RouteGuide::FormatDistance(float metres) {
     return text;
 }
 
+float RouteGuide::ShownMetres(float straightMetres, std::optional<float> routeMetres) {
+    if (!routeMetres || straightMetres < kNearMetres) return straightMetres;
+    return *routeMetres;
+}
+
 void RouteGuide::Start() {
     if (!gpController) gpController = world().FindObjectOfType<GameplayController>();
     roads_ = world().FindObjectOfType<RoadNetwork>();
@@ -44,11 +49,12 @@ GameObject* RouteGuide::ActiveStopZone() const {
 }
 
 void RouteGuide::Update() {
-    const double now = world().engine().clock().unscaledTime();
-    if (now < nextPlan_) return;
-    nextPlan_ = now + replanSeconds;
     const bool seated = gpController && gpController->Vehicle_Controls && gpController->Vehicle_Controls->activeInHierarchy();
     GameObject* zone = seated && gpController->currentCar() ? ActiveStopZone() : nullptr;
+    const double now = world().engine().clock().unscaledTime();
+    if (zone == guided_.get() && now < nextPlan_) return;
+    nextPlan_ = now + replanSeconds;
+    guided_ = zone;
     if (zone) Guide(*zone);
     else Clear();
 }
@@ -56,17 +62,18 @@ void RouteGuide::Update() {
 void RouteGuide::Guide(const GameObject& zone) {
     const Vec3 from = gpController->currentCar()->transform().position();
     const Vec3 to = zone.transform().position();
-    float metres = glm::length(Vec2(to.x - from.x, to.z - from.z));
+    const float straight = glm::length(Vec2(to.x - from.x, to.z - from.z));
+    std::optional<float> routeMetres;
     if (map) map->route.clear();
     if (roads_) {
         const LaneRoute route = roads_->Route(from, to);
         if (route.found()) {
-            metres = route.length;
+            routeMetres = route.length;
             if (map)
                 for (const Vec3& p : route.points) map->route.push_back({p.x, p.z});
         }
     }
-    if (gpController->info && gpController->info->distanceText) gpController->info->distanceText->text = FormatDistance(metres);
+    ShowDistance(FormatDistance(ShownMetres(straight, routeMetres)));
     if (StopMarker) {
         StopMarker->transform().setPosition(to + Vec3(0.0f, markerHeight, 0.0f));
         StopMarker->SetActive(true);
@@ -76,6 +83,11 @@ void RouteGuide::Guide(const GameObject& zone) {
 void RouteGuide::Clear() {
     if (map) map->route.clear();
     if (StopMarker) StopMarker->SetActive(false);
+    ShowDistance(kNoDistance);
+}
+
+void RouteGuide::ShowDistance(const std::string& text) {
+    if (gpController && gpController->info && gpController->info->distanceText) gpController->info->distanceText->text = text;
 }
 
 void RouteGuide::Describe(TypeBuilder<RouteGuide>& t) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/Component.h"
@@ -13,7 +14,8 @@ class RoadNetwork;
 
 // Shows the player the way to the stop the trip needs next: the route along
 // the lanes on the minimap, its length in the distance readout and a marker
-// standing above the stop. Replans twice a second, not every frame.
+// standing above the stop. Replans twice a second, not every frame, and at
+// once when the stop it leads to changes.
 class RouteGuide : public Component {
 public:
     Ref<GameplayController> gpController;
@@ -24,6 +26,14 @@ public:
 
     // "850 m" below a kilometre (to 10 m), "1.2 Km" from there.
     static std::string FormatDistance(float metres);
+    // What the readout shows when nothing is to be reached (on foot, at a stop).
+    static constexpr const char* kNoDistance = "-- m";
+    // Close to the stop the bus can reverse onto it: a lane route round the
+    // block would read a kilometre for a stop a few metres behind.
+    static constexpr float kNearMetres = 50.0f;
+    // The distance the readout gives: the lane route's length when there is one,
+    // the straight line near the stop or without a route.
+    static float ShownMetres(float straightMetres, std::optional<float> routeMetres);
 
     void Start() override;
     void Update() override;
@@ -34,8 +44,11 @@ private:
     GameObject* ActiveStopZone() const;
     void Guide(const GameObject& zone);
     void Clear();
+    void ShowDistance(const std::string& text);
 
     Ref<RoadNetwork> roads_;
+    // The stop planned for last: a new one is planned at once, not on the next replan.
+    Ref<GameObject> guided_;
     double nextPlan_ = 0.0;
 };
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/Engine.h"
 #include "core/World.h"
 #include "frame/Progress.h"
 #include "gameplay/BlackOutController.h"
 #include "gameplay/CoinsDiamondsDisplayCount.h"
 #include "gameplay/GameplayTypes.h"
+#include "gameplay/HiddenUnderDialogs.h"
 #include "gameplay/InfoDisplay.h"
 #include "gameplay/RouteGuide.h"
 #include "gameplay/Speedometer.h"
+#include "ui/CanvasGroup.h"
+#include "ui/FocusScope.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -119,6 +124,15 @@ TEST(TripReadouts, DistanceReadsInMetresBelowAKilometreAndGearAsTheBoxHasIt) {
         {1234.0f, "1.2 Km"}, {15049.0f, "15.0 Km"}, {-3.0f, "0 m"},
     };
     for (auto [metres, text] : distances) EXPECT_EQ(RouteGuide::FormatDistance(metres), text) << metres;
+    // Overrunning a stop by a few metres must not read the lane route round the block.
+    struct Shown {
+        float straight;
+        std::optional<float> route;
+        float expected;
+    };
+    for (const Shown c : {Shown{8.0f, 1340.0f, 8.0f}, Shown{49.0f, 900.0f, 49.0f}, Shown{60.0f, 380.0f, 380.0f},
+                          Shown{300.0f, std::nullopt, 300.0f}, Shown{20.0f, std::nullopt, 20.0f}})
+        EXPECT_EQ(RouteGuide::ShownMetres(c.straight, c.route), c.expected) << c.straight;
     struct Gear {
         int gear;
         bool running;
@@ -126,6 +140,32 @@ TEST(TripReadouts, DistanceReadsInMetresBelowAKilometreAndGearAsTheBoxHasIt) {
     };
     for (const Gear g : {Gear{1, true, "D1"}, Gear{4, true, "D4"}, Gear{0, true, "N"}, Gear{-1, true, "R"}, Gear{3, false, "-"}})
         EXPECT_EQ(Speedometer::GearLabel(g.gear, g.running), g.label) << g.gear;
+}
+
+TEST(HiddenUnderDialogs, TheHintsLeaveWhileADialogHasTheFocusAndComeBackAfter) {
+    Engine engine{EngineConfig{.echoLog = false}};
+    RegisterGameplayTypes(engine.types());
+    auto& hints = engine.world().Create("hints");
+    auto& group = hints.AddComponent<CanvasGroup>();
+    auto& hider = hints.AddComponent<HiddenUnderDialogs>();
+    auto& dialog = engine.world().Create("dialog");
+    dialog.SetActive(false);
+    dialog.AddComponent<FocusScope>();
+    engine.Tick(kFrame);
+    EXPECT_FALSE(hider.hidden());
+    EXPECT_EQ(group.alpha(), 1.0f);
+
+    dialog.SetActive(true);
+    engine.Tick(kFrame);
+    EXPECT_TRUE(hider.hidden());
+    EXPECT_EQ(group.alpha(), 0.0f);
+    EXPECT_FALSE(group.blocksRaycasts);
+
+    dialog.SetActive(false);
+    engine.Tick(kFrame);
+    EXPECT_FALSE(hider.hidden());
+    EXPECT_EQ(group.alpha(), 1.0f);
+    EXPECT_TRUE(group.blocksRaycasts);
 }
 
 }  // namespace
