@@ -65,6 +65,7 @@ void ThirdPersonCamera::Start() {
     }
     lastStationaryPosition = lastTargetPosition_ = Body().position();
     optimalDistance = targetDistance = glm::distance(Eye().position(), Body().position());
+    KeepElevation();
     started_ = true;
     if (startDistance > 0.0f) FrameBehind();
 }
@@ -83,6 +84,13 @@ void ThirdPersonCamera::FrameBehind() {
     Eye().LookAt(pivot);
     optimalDistance = targetDistance = glm::distance(Eye().position(), pivot);
     lastStationaryPosition = lastTargetPosition_ = pivot;
+    KeepElevation();
+}
+
+void ThirdPersonCamera::KeepElevation() {
+    const Vec3 offset = Eye().position() - Body().position();
+    const float flat = glm::length(Vec2{offset.x, offset.z});
+    elevation_ = std::atan2(offset.y, std::max(flat, 1e-4f));
 }
 
 bool ThirdPersonCamera::StickLooking() const {
@@ -196,14 +204,18 @@ void ThirdPersonCamera::LateUpdate() {
     if (startDistance > 0.0f && glm::distance(Body().position(), lastTargetPosition_) > kTeleportDistance) FrameBehind();
     lastTargetPosition_ = Body().position();
     const float dt = world().engine().clock().deltaTime();
-    if (FreeLookActive()) {
+    const bool freeLook = FreeLookActive();
+    if (freeLook) {
         FreeUpdate(dt);
         lastStationaryPosition = Body().position();
+        KeepElevation();
     } else {
         const Vec3 moved = Body().position() - lastStationaryPosition;
         if (glm::length(Vec2{moved.x, moved.z}) > movementThreshold) FollowUpdate(dt);
     }
     DistanceUpdate(dt);
+    // Following, it keeps the avatar where it framed it; in free look the player aims.
+    if (!freeLook) Eye().LookAt(Body().position());
 }
 
 void ThirdPersonCamera::FollowUpdate(float dt) {
@@ -246,7 +258,12 @@ void ThirdPersonCamera::DistanceUpdate(float dt) {
     const Vec3 pivot = Body().position();
     const Vec3 offset = eye.position() - pivot;
     if (glm::length(offset) < 1e-6f) return;
-    const Vec3 desired = pivot + glm::normalize(offset) * targetDistance;
+    // The same height angle over the avatar as it walks away or closer: the
+    // camera does not sink behind it towards the ground.
+    Vec3 flat{offset.x, 0.0f, offset.z};
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : -Body().forward();
+    const Vec3 direction = flat * std::cos(elevation_) + kUp * std::sin(elevation_);
+    const Vec3 desired = pivot + direction * targetDistance;
     eye.setPosition(glm::mix(eye.position(), desired, std::clamp(dt * distanceUpdateSpeed, 0.0f, 1.0f)));
 }
 

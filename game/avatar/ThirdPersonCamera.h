@@ -13,8 +13,9 @@ struct PhysicsHit;
 class Joystick;
 class TouchPad;
 
-// The on-foot camera: swings behind the avatar once it has moved, pulls in
-// when something stands between them and glides back out when clear. The
+// The on-foot camera: swings behind the avatar once it has moved, keeping its
+// height angle over it and its aim on it, pulls in when something stands
+// between them and glides back out when clear. The
 // touch pad (a mouse drag) turns it in free look, which needs a pointer lock
 // unless requireLock is off; the gamepad's right stick turns it any time.
 // With a startDistance it frames the avatar from behind when it starts, when
@@ -90,12 +91,15 @@ private:
     void KeepClear(const Vec3& from, const Vec3& eye);
 
     bool StickLooking() const;
+    // Takes the camera's height angle over the avatar, as it stands, as the one to keep.
+    void KeepElevation();
 
     Vec3 lastStationaryPosition{0.0f};
     Vec3 lastTargetPosition_{0.0f};
     bool started_ = false;
     float optimalDistance = 0.0f;
     float targetDistance = 0.0f;
+    float elevation_ = 0.0f;  // radians above the avatar's horizon
     bool grounded = false;
     // Where the last sweep ran from and to.
     Vec3 sweptFrom_{0.0f};

@@ -72,6 +72,23 @@ TEST(ThirdPersonCamera, SwingsBehindTheAvatarOnceItWalks) {
     EXPECT_GT(look.x, 0.95f);
 }
 
+// Walking up to the bus: the camera neither sinks towards the ground nor
+// keeps an old aim that leaves the driver's head out of the picture.
+TEST(ThirdPersonCamera, WalkingAwayItKeepsItsHeightAngleAndItsAimOnTheAvatar) {
+    Trailing t;
+    auto elevation = [&] {
+        const Vec3 offset = t.Eye() - t.avatar.transform().position();
+        return glm::degrees(std::atan2(offset.y, glm::length(Flat(offset))));
+    };
+    const float start = elevation();
+    t.Stick(0, 1);
+    t.Run(3.0f);
+    EXPECT_GT(t.avatar.transform().position().z, 1.0f) << "the avatar walked";
+    EXPECT_NEAR(elevation(), start, 1.0f);
+    const Vec3 toAvatar = glm::normalize(t.avatar.transform().position() - t.Eye());
+    EXPECT_GT(glm::dot(t.camera.transform().forward(), toAvatar), std::cos(glm::radians(2.0f)));
+}
+
 TEST(ThirdPersonCamera, ReportsAMissingCamera) {
     AvatarWorld s;
     GameObject& avatar = s.Avatar();
