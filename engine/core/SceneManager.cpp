@@ -71,7 +71,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         engine_.log().Error("LoadSceneAsync: " + op->error_);
         return op;
     }
-    asyncLoads_.push_back({*canonical, op, 0});
+    asyncLoads_.push_back({*canonical, op});
     return op;
 }
 
@@ -85,44 +85,69 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 }
 
 bool SceneManager::Activate(const std::string& name) {
-    const SceneEntry* e = Entry(name);
     std::vector<std::unique_ptr<GameObject>> objects;
     try {
-        const std::string relative = "scenes/" + e->file;
-        const Json& doc = engine_.assets().Document(relative);
-        objects = SceneBuilder(engine_, engine_.assets().Resolve(relative).string()).BuildScene(doc);
+        objects = BuildObjects(name, ReadScene(name));
     } catch (const LoadError& err) {
         engine_.log().Error(std::string("cannot load scene \"") + name + "\": " + err.what());
         return false;
     }
+    Replace(name, std::move(objects));
+    return true;
+}
+
+const Json& SceneManager::ReadScene(const std::string& name) {
+    return engine_.assets().Document("scenes/" + Entry(name)->file);
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneManager::BuildObjects(const std::string& name, const Json& document) {
+    const std::string relative = "scenes/" + Entry(name)->file;
+    return SceneBuilder(engine_, engine_.assets().Resolve(relative).string()).BuildScene(document);
+}
+
+void SceneManager::Replace(const std::string& name, std::vector<std::unique_ptr<GameObject>> objects) {
     engine_.world().DestroySceneObjects();
     active_ = name;
     engine_.log().Info("scene \"" + name + "\" loaded");
     engine_.world().Adopt(std::move(objects));
-    return true;
 }
 
 void SceneManager::StepAsync(AsyncLoad& load) {
-    // Reading, building and activating take a frame each, so loading screens
-    // see the progress move.
     AsyncOperation& op = *load.op;
-    switch (load.stage) {
-        case 0:
-            op.progress_ = 0.3f;
-            load.stage = 1;
-            break;
-        case 1:
-            op.progress_ = 0.9f;
-            load.stage = 2;
-            break;
-        default:
-            if (!op.allowSceneActivation) return;
-            if (!Activate(load.name)) op.error_ = "scene \"" + load.name + "\" failed to load";
-            op.progress_ = 1.0f;
-            op.done_ = true;
-            load.stage = 3;
-            break;
+    try {
+        switch (load.stage) {
+            case AsyncStage::Parse:
+                load.document = &ReadScene(load.name);
+                op.progress_ = AsyncOperation::kParsed;
+                load.stage = AsyncStage::Build;
+                break;
+            case AsyncStage::Build:
+                load.objects = BuildObjects(load.name, *load.document);
+                op.progress_ = AsyncOperation::kBuilt;
+                load.stage = AsyncStage::Activate;
+                break;
+            case AsyncStage::Activate:
+                if (!op.allowSceneActivation) return;
+                Replace(load.name, std::move(load.objects));
+                op.progress_ = 1.0f;
+                op.done_ = true;
+                load.stage = AsyncStage::Done;
+                break;
+            case AsyncStage::Done:
+                break;
+        }
+    } catch (const LoadError& err) {
+        engine_.log().Error(std::string("cannot load scene \"") + load.name + "\": " + err.what());
+        FailAsync(load, "scene \"" + load.name + "\" failed to load");
     }
+}
+
+void SceneManager::FailAsync(AsyncLoad& load, const std::string& why) {
+    // The running scene stays; the progress stays where it got to.
+    load.objects.clear();
+    load.op->error_ = why;
+    load.op->done_ = true;
+    load.stage = AsyncStage::Done;
 }
 
 void SceneManager::EndOfFrame() {
@@ -135,7 +160,7 @@ void SceneManager::EndOfFrame() {
     }
     if (asyncLoads_.empty()) return;
     StepAsync(asyncLoads_.front());
-    if (asyncLoads_.front().stage == 3) asyncLoads_.erase(asyncLoads_.begin());
+    if (asyncLoads_.front().stage == AsyncStage::Done) asyncLoads_.erase(asyncLoads_.begin());
 }
 
 GameObject* SceneManager::Instantiate(const TemplateRef& templ, Transform* parent) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/AssetRef.h"
 #include "core/Math.h"
 #include "core/GameObject.h"
@@ -15,9 +17,12 @@ class Engine;
 class GameObject;
 class Transform;
 
-// Progress of an asynchronous scene load, as the loading screens read it.
+// Progress of an asynchronous scene load, as the loading screens read it:
+// the share of the work done so far (it never goes down).
 class AsyncOperation {
 public:
+    static constexpr float kParsed = 0.3f;
+    static constexpr float kBuilt = 0.9f;
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return !error_.empty(); }
@@ -61,16 +66,27 @@ private:
         std::string file;
         std::vector<std::string> aliases;
     };
+    // An asynchronous load does one real step a frame and reports it done:
+    // the file read and parsed, the objects built (held, not yet in the
+    // world), then the old scene replaced by them.
+    enum class AsyncStage { Parse, Build, Activate, Done };
     struct AsyncLoad {
         std::string name;
         std::shared_ptr<AsyncOperation> op;
-        int stage = 0;
+        AsyncStage stage = AsyncStage::Parse;
+        const nlohmann::json* document = nullptr;
+        std::vector<std::unique_ptr<GameObject>> objects;
     };
 
     void ReadIndex();
     const SceneEntry* Entry(std::string_view name);
     bool Activate(const std::string& name);
+    // Throw LoadError naming the file.
+    const nlohmann::json& ReadScene(const std::string& name);
+    std::vector<std::unique_ptr<GameObject>> BuildObjects(const std::string& name, const nlohmann::json& document);
+    void Replace(const std::string& name, std::vector<std::unique_ptr<GameObject>> objects);
     void StepAsync(AsyncLoad& load);
+    void FailAsync(AsyncLoad& load, const std::string& why);
     std::vector<std::unique_ptr<GameObject>> BuildTemplate(const TemplateRef& templ);
 
     Engine& engine_;

@@ -1,5 +1,7 @@
 #include "frame/ASyncSceneLoader.h"
 
+#include <algorithm>
+
 #include "core/Engine.h"
 #include "frame/HDK_UIFade.h"
 #include "frame/SceneNames.h"
@@ -11,6 +13,7 @@ namespace busline {
 
 void ASyncSceneLoader::DemoSceneLoadAsync(std::string scene) {
     if (LoadingPercentage) LoadingPercentage->text = "0";
+    shown_ = 0.0f;
     ShowBar(0.0f);
     if (LoadingScreen) LoadingScreen->gameObject().SetActive(true);
     world().engine().clock().setTimeScale(1.0f);
@@ -37,11 +40,14 @@ Routine ASyncSceneLoader::LoadingRoutine(std::string scene) {
 void ASyncSceneLoader::Update() {
     if (!async) return;
     ShowBar(async->progress());
-    if (LoadingPercentage) LoadingPercentage->text = ProgressReadout(async->progress());
+    if (LoadingPercentage) LoadingPercentage->text = ProgressReadout(shown_);
     if (async->isDone() && async->failed()) LeaveAfterFailure();
 }
 
 void ASyncSceneLoader::ShowBar(float progress) {
+    // Each step of the load moves it on; nothing moves it back.
+    progress = std::max(progress, shown_);
+    shown_ = progress;
     if (LoadingScaleImage) {
         if (auto* image = LoadingScaleImage->GetComponent<Image>()) image->setFillAmount(progress);
     }

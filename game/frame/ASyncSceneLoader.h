@@ -5,22 +5,23 @@
 #include "core/Component.h"
 #include "core/Ref.h"
 #include "core/Routine.h"
+#include "core/SceneManager.h"
 #include "core/TypeRegistry.h"
 
 namespace busline {
 
-class AsyncOperation;
 class HDK_UIFade;
 class Text;
 
 // The animated loading screen: lifts the black cover, fades the loading panel
 // in, then loads the target in the background while a bar and a whole-number
-// readout show the same progress, from empty. The new scene replaces this one by itself.
+// readout show the same progress, from empty: the load's real steps (the scene
+// file parsed, its objects built, the switch), never going back. The new scene replaces this one by itself.
 class ASyncSceneLoader : public Component {
 public:
     static constexpr float kPanelFadeInTime = 1.0f;
     // From here on the loader only waits for the activation.
-    static constexpr float kActivationProgress = 0.9f;
+    static constexpr float kActivationProgress = AsyncOperation::kBuilt;
 
     Ref<HDK_UIFade> BlackGui;
     Ref<HDK_UIFade> LoadingScreen;       // its object carries a CanvasGroup
@@ -45,6 +46,7 @@ private:
 
     std::shared_ptr<AsyncOperation> async;
     std::string target_;
+    float shown_ = 0.0f;  // the most the bar has shown
     bool leftAfterFailure_ = false;
 };
 

@@ -125,6 +125,51 @@ TEST_F(SceneLoadTest, AsyncLoadReportsProgressThenActivates) {
     EXPECT_EQ(engine->scenes().activeSceneName(), "Other");
 }
 
+// Each report follows a step that was done: parsed, built (held out of the
+// world, the running scene untouched), then switched.
+TEST_F(SceneLoadTest, AsyncLoadReportsEachRealStepAndSwitchesOnlyAtTheEnd) {
+    Write("scenes/Good.json", R"({"objects": [{"name": "survivor"}]})");
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("Good"));
+    auto op = engine->scenes().LoadSceneAsync("Other");
+    const float expected[] = {AsyncOperation::kParsed, AsyncOperation::kBuilt};
+    for (const float progress : expected) {
+        engine->Tick(1.0f / 60.0f);
+        EXPECT_EQ(op->progress(), progress);
+        EXPECT_FALSE(op->isDone());
+        EXPECT_NE(engine->world().Find("survivor"), nullptr) << "the running scene stays until the switch";
+        EXPECT_EQ(engine->world().Find("other-root"), nullptr) << "built objects join the world only at the switch";
+    }
+    op->allowSceneActivation = false;
+    engine->Tick(1.0f / 60.0f);
+    EXPECT_EQ(op->progress(), AsyncOperation::kBuilt) << "held before the switch";
+    op->allowSceneActivation = true;
+    engine->Tick(1.0f / 60.0f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(engine->world().Find("survivor"), nullptr);
+    EXPECT_NE(engine->world().Find("other-root"), nullptr);
+}
+
+TEST_F(SceneLoadTest, AnAsyncLoadOfABrokenSceneFailsNamingItAndKeepsTheRunningOne) {
+    Write("scenes/Good.json", R"({"objects": [{"name": "survivor"}]})");
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("Good"));
+    const std::pair<const char*, const char*> broken[] = {
+        {"not json", "{\"objects\": ["},
+        {"a bad object", R"({"objects": [{"name": "x", "components": [{"type": "NoSuchType"}]}]})"},
+    };
+    for (const auto& [label, json] : broken) {
+        Write("scenes/Broken.json", json);
+        auto op = engine->scenes().LoadSceneAsync("Broken");
+        for (int i = 0; i < 10 && !op->isDone(); ++i) engine->Tick(1.0f / 60.0f);
+        ASSERT_TRUE(op->isDone()) << label;
+        EXPECT_TRUE(op->failed()) << label;
+        EXPECT_LT(op->progress(), 1.0f) << label;
+        EXPECT_TRUE(engine->log().Contains("cannot load scene \"Broken\"")) << label;
+        EXPECT_EQ(engine->scenes().activeSceneName(), "Good") << label;
+        EXPECT_NE(engine->world().Find("survivor"), nullptr) << label;
+    }
+}
+
 TEST_F(SceneLoadTest, TemplatesInstantiateAsIndependentActiveCopies) {
     Write("scenes/Good.json", R"({"objects": []})");
     ASSERT_TRUE(engine->scenes().LoadSceneNow("Good"));
