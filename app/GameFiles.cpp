@@ -24,6 +24,11 @@ fs::path ExecutableFolder() {
 
 std::string FontconfigSans() {
     if (!FcInit()) return {};
+    // The configuration serves this one look-up; FcFini frees it once the
+    // patterns are gone (without it a piece of it is never freed).
+    struct Fini {
+        ~Fini() { FcFini(); }
+    } fini;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")),
                                                                      &FcPatternDestroy);
     if (!pattern) return {};
@@ -33,7 +38,7 @@ std::string FontconfigSans() {
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};
-    return reinterpret_cast<const char*>(file);
+    return std::string(reinterpret_cast<const char*>(file));
 }
 }  // namespace
 
