@@ -24,7 +24,7 @@ void IconAdHandler::Start() {
     if (!icon) {
         if (Transform* t = transform().Find("Card/Picture")) icon = t->gameObject().GetComponent<Image>();
     }
-    if (icon) icon->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    if (icon) icon->color = Color{1.0f, 1.0f, 1.0f, 0.0f};
     FetchCurrent();
 }
 
@@ -51,7 +51,7 @@ void IconAdHandler::FetchCurrent() {
             sprite->picture = picture;
             h->icon->sprite.name = sprite->name;
             h->icon->sprite.asset = std::move(sprite);
-            h->icon->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+            h->icon->color = Color{1.0f, 1.0f, 1.0f, 1.0f};
             if (auto* layout = h->icon->gameObject().GetComponent<RectTransform>()) {
                 const float scale = std::min({1.0f, kMaxWidth / float(picture->width), kMaxHeight / float(picture->height)});
                 layout->sizeDelta = Vec2(float(picture->width), float(picture->height)) * scale;
