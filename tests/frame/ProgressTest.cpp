@@ -276,6 +276,7 @@ TEST_F(ProgressTest, StoredIndicesOutOfRangeAreClampedStoredAndLogged) {
         EXPECT_EQ(engine.log().Contains("\"SelectedLevel\""), c.logged);
         if (c.logged) {
             EXPECT_TRUE(engine.log().Contains("using " + std::to_string(c.expected) + " instead"));
+            ASSERT_FALSE(engine.log().lines().empty());
             EXPECT_EQ(engine.log().lines().back().level, LogLevel::Warning);
         }
     }

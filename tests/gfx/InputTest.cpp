@@ -188,18 +188,27 @@ TEST_F(InputTest, ThePlayersBindingsFileOverridesAndABrokenOneIsRefused) {
 }
 
 TEST_F(InputTest, BrokenBindingsFileNamesTheFileAndEntry) {
-    Write("settings/Bindings.json", R"({"bindings": [{"action": "Brake"}, {"keys": ["X"]}]})");
-    try {
-        KeyBindings::Load(engine().assets());
-        FAIL() << "expected a LoadError";
-    } catch (const LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("Bindings.json"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("bindings[1]"), std::string::npos) << e.what();
+    // A file of its own for each case: the asset database keeps what it has read.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"NoAction", R"({"bindings": [{"action": "Brake"}, {"keys": ["X"]}]})", "bindings[1]"},
+        {"ActionNotAName", R"({"bindings": [{"action": 3}]})", "/bindings/0/action"},
+        {"BeyondADouble", R"({"bindings": [], "version": 1e999})", "malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string("settings/") + c.name + ".json", c.text);
+        try {
+            KeyBindings::Load(engine().assets(), c.name);
+            ADD_FAILURE() << "expected a LoadError";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(c.name) + ".json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
     }
-    Write("settings/Bindings.json", R"({"bindings": [{"action": 3}]})");
-    EXPECT_THROW(KeyBindings::Load(engine().assets()), LoadError);
-    Write("settings/Bindings.json", R"({"bindings": [], "version": 1e999})");
-    EXPECT_THROW(KeyBindings::Load(engine().assets()), LoadError) << "a number beyond a double";
 }
 
 struct Recorder : Component, IPointerHandler {
