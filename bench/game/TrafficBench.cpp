@@ -1,8 +1,10 @@
 // What the traffic costs a tick of the gameplay scene: the same scene with
 // the autopilot driving, without traffic and with the High density (40
-// vehicles), measured one after the other in the same run.
+// vehicles), measured by turns in the same run; the fastest of each stands,
+// so a busy machine's bad moment does not decide the share.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpTicks = 600;
+constexpr int kRounds = 3;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -49,9 +52,13 @@ void BM_TrafficShareOfATick(benchmark::State& state) {
     double without = 0.0, with = 0.0;
     int cars = 0, none = 0;
     for (auto _ : state) {
-        without = TickSeconds(0, ticks, none);
-        with = TickSeconds(40, ticks, cars);
-        if (without < 0.0 || with < 0.0) return state.SkipWithError("Gameplay failed to load");
+        without = with = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            const double a = TickSeconds(0, ticks, none), b = TickSeconds(40, ticks, cars);
+            if (a < 0.0 || b < 0.0) return state.SkipWithError("Gameplay failed to load");
+            without = std::min(without, a);
+            with = std::min(with, b);
+        }
     }
     const double added = with - without;
     const double share = without > 0.0 ? added / without : 0.0;

@@ -18,6 +18,7 @@ constexpr std::size_t kSearchWindow = 60;  // route segments looked through for 
 constexpr float kTurnAhead = 25.0f;       // metres ahead a turn starts to need room on its inside
 constexpr float kTurnBehind = 4.0f;       // metres back the way must still run straight
 constexpr float kFullTurn = glm::radians(60.0f);
+constexpr float kStopLineSlack = 20.0f;  // metres: a stop line's kerb end may lie this far off the way
 
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
 
@@ -120,22 +121,24 @@ void TrafficCaution::WidenForTurns() {
     }
 }
 
-float TrafficCaution::RedLineAhead(float speed, double time) const {
+float TrafficCaution::RedLineAhead(float speed, double time) {
     if (!lights_ || !lights_->rules() || way_.size() < 2) return -1.0f;
     const auto& approaches = lights_->rules()->approaches();
     const Vec3 origin = way_.front().position;
-    const float reach = way_.back().distance - way_.front().distance;
-    for (std::size_t i = 0; i + 1 < way_.size(); ++i) {
+    const float reach = way_.back().distance - way_.front().distance + kStopLineSlack;
+    nearLines_.clear();
+    for (std::size_t a = 0; a < approaches.size(); ++a)
+        if (glm::distance(approaches[a].stopRight, origin) < reach) nearLines_.push_back(static_cast<int>(a));
+    for (std::size_t i = 0; i + 1 < way_.size() && !nearLines_.empty(); ++i) {
         const TrafficSystem::WayPoint &p = way_[i], &q = way_[i + 1];
         if (q.distance < 0.0f) continue;  // under the bus: passed
-        for (std::size_t a = 0; a < approaches.size(); ++a) {
-            const SignalApproach& approach = approaches[a];
+        for (int a : nearLines_) {
+            const SignalApproach& approach = approaches[static_cast<std::size_t>(a)];
             if (glm::dot(p.direction, approach.travel) < 0.7f) continue;
-            if (glm::distance(approach.stopRight, origin) > reach + 20.0f) continue;
             const float t = Crossing(p.position, q.position, approach.stopLeft, approach.stopRight);
             if (t < 0.0f) continue;
             const float d = std::max(0.0f, p.distance + t * (q.distance - p.distance));
-            const SignalAspect aspect = lights_->AspectOf(static_cast<int>(a), time);
+            const SignalAspect aspect = lights_->AspectOf(a, time);
             const bool stop = aspect == SignalAspect::Red ||
                               (aspect == SignalAspect::Amber && d > speed * speed / (2.0f * settings_.decel * 1.25f));
             if (stop) return d;

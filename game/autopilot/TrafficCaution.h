@@ -51,13 +51,14 @@ private:
     void TraceWay(const std::vector<Vec3>& route, const Vec3& middle, const Vec3& forward);
     void WidenForTurns();
     // Metres from the bus's front to the line of a red (or a stoppable amber) on the way; < 0: none.
-    float RedLineAhead(float speed, double time) const;
+    float RedLineAhead(float speed, double time);
 
     Settings settings_;
     Ref<TrafficSystem> traffic_;
     Ref<TrafficLights> lights_;
     bool looked_ = false;
     std::vector<TrafficSystem::WayPoint> way_;
+    std::vector<int> nearLines_;  // the stop lines within reach, this call
     Vec3 routeFirst_{0.0f};             // the route the search window belongs to
     std::size_t routeSize_ = 0;
     std::size_t progress_ = 0;          // never looks back past this segment

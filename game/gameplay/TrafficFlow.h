@@ -51,11 +51,12 @@ enum class HoldReason { None, Leader, Obstacle, Signal, GiveWay, Junction };
 // one ahead so cars never run into each other), slows for turns, stops at red
 // and at amber when it can, and enters a junction only with a grant: a
 // connector no car holds or stands on a conflicting one of, the way out clear,
-// and at give-way junctions no traffic with the right of way close. Neighbours
-// are found per lane. Drivers keep to their lanes: straight on in the same
-// one, turning from and into the lanes on the turn's side. The only random
-// draws (turns at junctions) come from the
-// generator it is given, in car order, so the same seed gives the same traffic.
+// and at give-way junctions no traffic with the right of way close, nor the
+// player's bus in the junction or coming into it. Drivers keep to their lanes:
+// straight on in the same one, turning from and into the lanes on the turn's
+// side. Neighbours are found per lane; the only random draws (turns at
+// junctions) come from the generator it is given, in car order, so the same
+// seed gives the same traffic.
 class TrafficFlow {
 public:
     struct Car {

@@ -164,6 +164,8 @@ bool TrafficSystem::TrySpawn() {
     GameObject& object = MakeObject(kind, id);
     object.GetComponentInChildren<MeshRenderer>()->ownMaterial().color = paint;
     objects_[static_cast<std::size_t>(id)] = &object;
+    if (embodied_.size() <= static_cast<std::size_t>(id)) embodied_.resize(static_cast<std::size_t>(id) + 1, true);
+    embodied_[static_cast<std::size_t>(id)] = true;
     Show(id);
     return true;
 }
@@ -258,8 +260,37 @@ void TrafficSystem::FixedUpdate() {
     const TrafficLights* lights = lights_.get();
     flow_->Step(world().engine().clock().fixedDeltaTime(),
                 [lights, now](int lane) { return lights ? lights->AspectAtLaneEnd(lane, now) : SignalAspect::Green; }, Obstacles());
-    for (int id = 0; id < static_cast<int>(flow_->slots()); ++id)
-        if (flow_->alive(id)) Show(id);
+    const Vec3 far{1e9f};
+    const Vec3 bus = gpController && gpController->currentVehicle ? gpController->currentVehicle->transform().position() : far;
+    const GameObject* avatar = gpController ? gpController->ThirdPersonController.get() : nullptr;
+    const Vec3 driver = avatar && avatar->activeInHierarchy() ? avatar->transform().position() : far;
+    for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
+        if (!flow_->alive(id)) continue;
+        if (flow_->car(id).speed > 0.0f) Show(id);  // a car standing still is where it was shown
+        Embody(id, bus, driver);
+    }
+}
+
+void TrafficSystem::Embody(int id, const Vec3& bus, const Vec3& driver) {
+    GameObject* object = ObjectOf(id);
+    if (!object) return;
+    const Vec3 at = object->transform().position();
+    const bool near = glm::distance(at, bus) < bodyDistance || glm::distance(at, driver) < bodyDistance;
+    const auto slot = static_cast<std::size_t>(id);
+    if (embodied_.size() <= slot) embodied_.resize(slot + 1, true);
+    if (embodied_[slot] == near) return;
+    embodied_[slot] = near;
+    auto* body = object->GetComponent<Rigidbody>();
+    auto* box = object->GetComponent<BoxCollider>();
+    if (!body || !box) return;
+    // The body first in, last out, so the box is never a loose static collider.
+    if (near) {
+        body->setEnabled(true);
+        box->setEnabled(true);
+    } else {
+        box->setEnabled(false);
+        body->setEnabled(false);
+    }
 }
 
 TrafficSystem::Sighting TrafficSystem::CarOnWay(const std::vector<WayPoint>& way) const {
@@ -308,6 +339,7 @@ void TrafficSystem::Describe(TypeBuilder<TrafficSystem>& t) {
         .Field("KeepClear", &TrafficSystem::KeepClear)
         .Field("spawnClearance", &TrafficSystem::spawnClearance)
         .Field("viewDistance", &TrafficSystem::viewDistance)
+        .Field("bodyDistance", &TrafficSystem::bodyDistance)
         .Field("busLength", &TrafficSystem::busLength)
         .Field("busWidth", &TrafficSystem::busWidth)
         .Field("avenueKmh", &TrafficSystem::avenueKmh)

@@ -52,7 +52,8 @@ struct TrafficHour {
 // The city's traffic: keeps a level's number of cars (`carsByLevel`, times
 // the share for the hour of the scene's sky and for the quality level) on
 // the lanes, driven by a TrafficFlow in the fixed step. Each car is a scene
-// object with a kinematic body and a box collider the bus can hit. Cars
+// object with a kinematic body and a box collider the bus can hit, in the
+// physics world while it is within `bodyDistance` of the bus or the driver. Cars
 // appear and go away only far from the bus and out of the camera's view,
 // never in the stretches of lane beside `KeepClear` objects (stops, bays),
 // and keep their gap behind the player's bus as behind one of their own.
@@ -71,6 +72,7 @@ public:
     std::vector<Ref<GameObject>> KeepClear;
     float spawnClearance = 120.0f;     // metres from the bus
     float viewDistance = 260.0f;       // nearer than this, in front of the camera, is in view
+    float bodyDistance = 70.0f;        // cars nearer the bus or the driver than this have bodies to touch
     float busLength = 12.0f;
     float busWidth = 2.55f;
     float avenueKmh = 50.0f;
@@ -116,6 +118,9 @@ private:
     const TrafficKind& PickKind();
     GameObject& MakeObject(const TrafficKind& kind, int id);
     void Show(int id);
+    // Only cars near enough to be touched are in the physics world: one that
+    // moves every step costs the broadphase its way through the whole city.
+    void Embody(int id, const Vec3& bus, const Vec3& driver);
     void BuildKeepClear();
     std::vector<RoadObstacle> Obstacles() const;
 
@@ -124,6 +129,7 @@ private:
     Ref<Sky> sky_;
     std::unique_ptr<TrafficFlow> flow_;
     std::vector<Ref<GameObject>> objects_;  // per flow slot
+    std::vector<bool> embodied_;            // per flow slot
     std::vector<int> roadLanes_;
     float roadLength_ = 0.0f;
     int target_ = 0;

@@ -123,7 +123,7 @@ TEST_F(TrafficScene, CarsFillTheStreetsAwayFromTheBusWithBodiesTheBusCanHit) {
         auto* body = car->GetComponent<Rigidbody>();
         ASSERT_TRUE(body && car->GetComponent<BoxCollider>());
         EXPECT_TRUE(body->isKinematic());
-        EXPECT_NE(body->physicsId(), BodyId::Invalid) << "in the physics world";
+        EXPECT_EQ(body->physicsId(), BodyId::Invalid) << "far from the bus, out of the physics world";
     }
     // A minute on: they drove, none came to rest in a stop or a bay.
     std::vector<Vec3> start;
@@ -140,6 +140,22 @@ TEST_F(TrafficScene, CarsFillTheStreetsAwayFromTheBusWithBodiesTheBusCanHit) {
     for (int id = 0; id < static_cast<int>(std::min(start.size(), flow.slots())); ++id)
         moved += flow.alive(id) && glm::distance(flow.PoseOf(id).front, start[static_cast<std::size_t>(id)]) > 100.0f;
     EXPECT_GT(moved, static_cast<int>(flow.count()) / 2);
+    // The bus pulls up in the next lane beside one: it has a body there, and none once the bus is gone.
+    int id = 0;
+    while (!flow.alive(id) || flow.lanes().lanes()[static_cast<std::size_t>(flow.car(id).lane)].connector()) ++id;
+    GameObject* car = traffic->ObjectOf(id);
+    auto* body = hub->currentCar()->gameObject().GetComponent<Rigidbody>();
+    const TrafficFlow::Pose pose = flow.PoseOf(id);
+    const Vec3 beside = pose.centre() + Vec3(pose.heading().z, 0.0f, -pose.heading().x) * 3.5f + Vec3(0.0f, 0.3f, 0.0f);
+    body->SetPose(beside, glm::angleAxis(std::atan2(pose.heading().x, pose.heading().z), kUp));
+    engine_->Tick(kFrame);
+    EXPECT_NE(car->GetComponent<Rigidbody>()->physicsId(), BodyId::Invalid) << "beside the bus, in the physics world";
+    EXPECT_TRUE(car->GetComponent<BoxCollider>()->isActiveAndEnabled());
+    body->SetPose(beside + Vec3(0.0f, 0.0f, 2.0f * traffic->spawnClearance), body->transform().rotation());
+    engine_->Tick(kFrame);
+    if (flow.alive(id) && glm::distance(car->transform().position(), hub->currentVehicle->transform().position()) > traffic->bodyDistance) {
+        EXPECT_EQ(car->GetComponent<Rigidbody>()->physicsId(), BodyId::Invalid);
+    }
 }
 
 // Driving the bus over a stop line: on red it costs the trip's XP, on green
