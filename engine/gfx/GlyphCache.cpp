@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace busline {
 namespace {
@@ -28,6 +29,7 @@ GlyphCache::GlyphCache(std::string fontPath) : path_(std::move(fontPath)) {
 
 GlyphCache::~GlyphCache() {
     glyphs_.clear();
+    pages_.clear();
     fonts_.clear();
     if (ttfStarted_) TTF_Quit();
 }
@@ -74,12 +76,31 @@ const Glyph* GlyphCache::Get(char32_t codePoint, int pixelSize) {
             SDL_UnlockSurface(rgba);
             glyph.width = rgba->w;
             glyph.height = rgba->h;
-            if (glyph.width > 0 && glyph.height > 0) glyph.texture = std::make_unique<Texture>(glyph.width, glyph.height, pixels.data());
+            if (glyph.width > 0 && glyph.height > 0) Pack(glyph, pixels);
             SDL_FreeSurface(rgba);
         }
         SDL_FreeSurface(rendered);
     }
     return &glyphs_.emplace(key, std::move(glyph)).first->second;
+}
+
+void GlyphCache::Pack(Glyph& glyph, const std::vector<std::uint8_t>& pixels) {
+    std::optional<AtlasPacker::Spot> spot;
+    Page* page = pages_.empty() ? nullptr : pages_.back().get();
+    if (page) spot = page->packer.Place(glyph.width, glyph.height);
+    if (!spot) {
+        // Pages start clear, so the padding round every glyph stays transparent.
+        const int side = std::max({kPageSize, glyph.width + 2, glyph.height + 2});
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 0);
+        pages_.push_back(std::make_unique<Page>(Page{Texture(side, side, clear.data()), AtlasPacker(side, side)}));
+        page = pages_.back().get();
+        spot = page->packer.Place(glyph.width, glyph.height);
+        if (!spot) return;
+    }
+    page->texture.Update(spot->x, spot->y, glyph.width, glyph.height, pixels.data());
+    const float w = float(page->packer.width()), h = float(page->packer.height());
+    glyph.page = &page->texture;
+    glyph.uv = {float(spot->x) / w, float(spot->y + glyph.height) / h, float(spot->x + glyph.width) / w, float(spot->y) / h};
 }
 
 std::vector<char32_t> GlyphCache::DecodeUtf8(std::string_view text) {

@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/Math.h"
+#include "gfx/AtlasPacker.h"
 #include "gfx/Texture.h"
 
 namespace busline {
 
 struct Glyph {
-    std::unique_ptr<Texture> texture;  // null for blank glyphs (spaces)
+    const Texture* page = nullptr;  // the atlas page holding it; null for blank glyphs (spaces)
+    Vec4 uv{0.0f};                  // u0, v at its bottom, u1, v at its top, on that page
     int width = 0;
     int height = 0;
     int advance = 0;
@@ -23,8 +26,9 @@ struct FontMetrics {
     int lineSkip = 0;
 };
 
-// Glyph textures of one TTF font, rendered on first use per code point and
-// pixel size and kept (the HUD redraws the same digits every frame).
+// Glyphs of one TTF font, rendered on first use per code point and pixel
+// size and kept (the HUD redraws the same digits every frame), packed into a
+// few large atlas pages so a line of text is one draw.
 class GlyphCache {
 public:
     explicit GlyphCache(std::string fontPath);
@@ -40,17 +44,27 @@ public:
     const Glyph* Get(char32_t codePoint, int pixelSize);
     FontMetrics Metrics(int pixelSize);
     std::size_t glyphCount() const { return glyphs_.size(); }
+    std::size_t pageCount() const { return pages_.size(); }
+
+    static constexpr int kPageSize = 1024;
 
     static std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 private:
     struct Font;
+    struct Page {
+        Texture texture;
+        AtlasPacker packer;
+    };
     Font* FontFor(int pixelSize);
+    // Copies the pixels onto a page with room, opening one when none has.
+    void Pack(Glyph& glyph, const std::vector<std::uint8_t>& pixels);
 
     std::string path_;
     std::string error_;
     bool ttfStarted_ = false;
     std::map<int, std::unique_ptr<Font>> fonts_;
+    std::vector<std::unique_ptr<Page>> pages_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
 };
 

@@ -85,7 +85,7 @@ struct Renderer::Impl {
     bool Build(GlslDialect dialect, std::string& error);
     void Upload(const FrameScene& s);
     void DrawShadows(Engine& engine, const FrameScene& s, FrameStats& stats);
-    void SetFrameUniforms(const FrameScene& s);
+    void BindShadowMap(const FrameScene& s);
     // The batches [first, last) of this frame, counted into calls and triangles
     // (and the scene's instance figures when `stats` is given).
     void DrawBatches(Engine& engine, std::size_t first, std::size_t last, int& calls, std::size_t& triangles, FrameStats* stats);
@@ -176,7 +176,7 @@ void Renderer::Impl::DrawWorld(Engine& engine, const FrameScene& s, Vec2 viewpor
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     lit->Use();
-    SetFrameUniforms(s);
+    BindShadowMap(s);
     DrawBatches(engine, passStart[2], passStart[3], stats.drawCalls, stats.triangles, &stats);
     if (s.drawSky) {
         sky->Draw(s);
@@ -279,7 +279,7 @@ void Renderer::Impl::DrawShadows(Engine& engine, const FrameScene& s, FrameStats
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Impl::SetFrameUniforms(const FrameScene& s) {
+void Renderer::Impl::BindShadowMap(const FrameScene& s) {
     sampled->Bind(kShadowUnit, s.shadow.soft);
 }
 

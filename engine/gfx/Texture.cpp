@@ -23,6 +23,12 @@ Texture::~Texture() {
     if (id_) glDeleteTextures(1, &id_);
 }
 
+void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pixels) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 void Texture::Bind(int unit) const {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, id_);

@@ -15,6 +15,8 @@ public:
     ~Texture();
 
     void Bind(int unit = 0) const;
+    // Replaces the pixels of a `width` x `height` block at (x, y).
+    void Update(int x, int y, int width, int height, const std::uint8_t* pixels);
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -20,8 +20,6 @@
 namespace busline {
 namespace {
 constexpr Vec4 kWholeUv{0.0f, 0.0f, 1.0f, 1.0f};
-// Glyph rows arrive top row first.
-constexpr Vec4 kGlyphUv{0.0f, 1.0f, 1.0f, 0.0f};
 constexpr int kMinTexture = 16, kMaxTexture = 512;
 constexpr std::string_view kWhite = "builtin:white";
 
@@ -243,20 +241,30 @@ void UiRenderer::DrawLines(std::string_view text, const Rect& rect, Vec2 anchor,
     const auto lines = WrapLines(text, pixelSize, rect.width());
     const float blockHeight = float(metrics.lineSkip) * float(lines.size() - 1) + float(metrics.height);
     const float top = rect.max.y - (rect.height() - blockHeight) * (1.0f - anchor.y);
+    // One draw per atlas page the text's glyphs sit on: usually one.
+    const Texture* page = nullptr;
+    vertices_.clear();
+    auto flush = [&] {
+        if (page && !vertices_.empty()) painter_->Draw(*page, vertices_, color);
+        vertices_.clear();
+    };
     for (std::size_t l = 0; l < lines.size(); ++l) {
         float pen = std::round(rect.min.x + (rect.width() - LineWidth(lines[l], pixelSize)) * anchor.x);
         const float lineTop = std::round(top - float(metrics.lineSkip) * float(l));
         for (char32_t c : lines[l]) {
             const Glyph* g = glyphs_.Get(c, pixelSize);
             if (!g) continue;
-            if (g->texture) {
-                vertices_.clear();
-                UiPainter::AppendQuad(vertices_, Rect::FromPositionSize({pen, lineTop - float(g->height)}, {float(g->width), float(g->height)}), kGlyphUv);
-                painter_->Draw(*g->texture, vertices_, color);
+            if (g->page) {
+                if (g->page != page) {
+                    flush();
+                    page = g->page;
+                }
+                UiPainter::AppendQuad(vertices_, Rect::FromPositionSize({pen, lineTop - float(g->height)}, {float(g->width), float(g->height)}), g->uv);
             }
             pen += float(g->advance);
         }
     }
+    flush();
 }
 
 void UiRenderer::DrawSprite(std::string_view name, const Rect& rect, const Color& color, float degrees, const UiMask& mask) {

@@ -103,6 +103,22 @@ TEST_F(UiRenderTest, ImageAndTextFillTheirRectanglesAtTwoWindowSizes) {
     }
 }
 
+TEST_F(UiRenderTest, ALineOfTextIsOneDrawWhateverItsLengthLinesOrSize) {
+    GameObject& canvas = Canvas();
+    auto& text = RectIn(canvas, {640, 360}, {300, 400}).AddComponent<Text>();
+    struct Case {
+        const char* text;
+        int size;
+    };
+    for (const Case c : {Case{"Stop 12", 40}, Case{"Follow the minimap to the drop-off and park there", 28}, Case{"03:41", 90}}) {
+        text.text = c.text;
+        text.fontSize = c.size;
+        const CapturedFrame f = app->Capture(engine());
+        EXPECT_EQ(app->lastStats().uiDrawCalls, 1) << c.text;
+        EXPECT_FALSE(Where(f, Bright).empty()) << c.text;
+    }
+}
+
 TEST_F(UiRenderTest, FillsCoverTheirShare) {
     GameObject& canvas = Canvas();
     Image& image = ImageIn(canvas, {640, 360}, {400, 400}, {1, 0, 1, 1});
