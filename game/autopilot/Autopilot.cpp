@@ -216,11 +216,12 @@ void Autopilot::DriveTo(CarController& car, GameObject& target) {
         AddRoutePoint(points, target.transform().position(), true);
         follower_.SetRoute(std::move(points));
         routeTarget_ = &target;
+        recovery_.Reset();
         SetPhase("driving to " + target.name());
         StartLeg();
     }
     const Transform& t = car.transform();
-    car.controls = Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car);
+    car.controls = Unstuck(Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car), car);
     if (follower_.arrived()) {
         SetPhase("parking in " + target.name());
         EndLeg(target);
@@ -336,6 +337,23 @@ VehicleControls Autopilot::Cautious(const VehicleControls& wanted, const CarCont
     if (caution_.waiting() != before && caution_.waiting() != TrafficCaution::Wait::None)
         world().engine().log().Info(caution_.waiting() == TrafficCaution::Wait::RedLight ? "autopilot: waiting at a red light"
                                                                                         : "autopilot: waiting behind a car");
+    return out;
+}
+
+VehicleControls Autopilot::Unstuck(const VehicleControls& wanted, const CarController& car) {
+    StuckRecovery::Situation s;
+    s.time = world().engine().clock().time();
+    s.position = car.transform().position();
+    s.forward = car.transform().forward();
+    s.speedKmh = car.speedKmh();
+    s.heldByCar = caution_.waiting() == TrafficCaution::Wait::Car;
+    s.queueing = caution_.queueing();
+    if (recovery_.state() == StuckRecovery::State::BackingOff) s.roomBehind = caution_.RoomBehind(car.transform());
+    s.route = &follower_.route();
+    s.segment = follower_.segment();
+    const VehicleControls out = recovery_.Apply(wanted, s);
+    if (const std::string news = recovery_.TakeNews(); !news.empty()) world().engine().log().Info("autopilot: " + news);
+    if (auto detour = recovery_.TakeDetour()) follower_.SetRoute(std::move(*detour));
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "autopilot/RouteFollower.h"
 #include "autopilot/ServiceNeeds.h"
+#include "autopilot/StuckRecovery.h"
 #include "autopilot/TrafficCaution.h"
 #include "core/Component.h"
 #include "core/Math.h"
@@ -43,6 +44,7 @@ public:
     int services() const { return services_; }
     const std::string& phase() const { return phase_; }
     const TrafficCaution& caution() const { return caution_; }
+    const StuckRecovery& recovery() const { return recovery_; }
 
     void Update() override;
     static void Describe(TypeBuilder<Autopilot>& t);
@@ -77,11 +79,14 @@ private:
     void EndLeg(const GameObject& target);
     // The route's pedals, held back for the traffic ahead.
     VehicleControls Cautious(const VehicleControls& wanted, const CarController& car);
+    // Those pedals, or a way out when something stays in the bus's way.
+    VehicleControls Unstuck(const VehicleControls& wanted, const CarController& car);
 
     Ref<GameplayController> hub_;
     Ref<RoadNetwork> roads_;
     RouteFollower follower_;
     TrafficCaution caution_;
+    StuckRecovery recovery_;
     Ref<GameObject> routeTarget_;
     int lastLevel_ = -1;
     int trips_ = 0;

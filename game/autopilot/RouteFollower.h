@@ -34,6 +34,8 @@ public:
     // Metres left along the route from the nearest point to the end.
     float remaining() const { return remaining_; }
     bool arrived() const { return arrived_; }
+    // The route segment the bus was last found on.
+    std::size_t segment() const { return progress_; }
 
     // Safe speed (km/h) for a bend whose turn over `length` metres is `angleRad`.
     static float BendSpeedKmh(float angleRad, float length, float lateralAccel);

@@ -185,6 +185,7 @@ VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Trans
         }
         if (speedKmh < kStandingKmh && out.throttle == 0.0f) now = reason;
     }
+    queueing_ = now == Wait::Car && line >= 0.0f;
     if (now != waiting_ && now != Wait::None) (now == Wait::RedLight ? redLightWaits_ : carWaits_)++;
     // A gap between calls (parked, a dialog) is not waiting.
     if (lastTime_ >= 0.0 && waiting_ != Wait::None && now == waiting_)
@@ -192,6 +193,22 @@ VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Trans
     lastTime_ = time;
     waiting_ = now;
     return out;
+}
+
+float TrafficCaution::RoomBehind(const Transform& bus, float reach) const {
+    if (!traffic_) return 1e9f;
+    const Vec3 back = -Flat(bus.forward());
+    std::vector<TrafficSystem::WayPoint> way;
+    for (float s = 0.0f; s <= settings_.halfLength + reach; s += kStep) {
+        TrafficSystem::WayPoint w;
+        const Vec3 p = bus.position() + back * s;
+        w.position = Vec3(p.x, 0.0f, p.z);
+        w.direction = back;
+        w.distance = s - settings_.halfLength;
+        w.left = w.right = settings_.halfWidth;
+        way.push_back(w);
+    }
+    return traffic_->CarOnWay(way).distance;
 }
 
 }  // namespace busline

@@ -39,6 +39,10 @@ public:
                           const std::vector<Vec3>& route = {});
 
     Wait waiting() const { return waiting_; }
+    // Held behind a car with a red light on the way beyond it: a queue, which moves in its time.
+    bool queueing() const { return queueing_; }
+    // Metres clear behind the bus's rear, up to `reach`, for backing off.
+    float RoomBehind(const Transform& bus, float reach = 15.0f) const;
     int redLightWaits() const { return redLightWaits_; }
     int carWaits() const { return carWaits_; }
     // Seconds of game time stood still for each.
@@ -63,6 +67,7 @@ private:
     std::size_t routeSize_ = 0;
     std::size_t progress_ = 0;          // never looks back past this segment
     Wait waiting_ = Wait::None;
+    bool queueing_ = false;
     int redLightWaits_ = 0;
     int carWaits_ = 0;
     double redLightSeconds_ = 0.0;
