@@ -79,11 +79,16 @@ bool DamageController::IsStrike(const Collision& collision) {
 
 void DamageController::OnCollisionEnter(const Collision& collision) {
     if (!gpController || !gpController->Damage) return;
-    if (!IsStrike(collision)) return;
+    const std::string what = collision.gameObject ? collision.gameObject->name() : std::string("something");
+    const std::string speed = SpeedText(glm::dot(VelocityAt(collision.point), -collision.normal));
+    // Every contact is logged, so a long run tells what the bus touched and why it did not count.
+    if (!IsStrike(collision)) {
+        world().engine().log().Info("bus touched " + what + " at " + speed + " m/s, no knock");
+        return;
+    }
     Slider& gauge = *gpController->Damage;
     const float condition = gauge.value();
-    world().engine().log().Info("bus struck " + (collision.gameObject ? collision.gameObject->name() : std::string("something")) + " at " +
-                                SpeedText(glm::dot(VelocityAt(collision.point), -collision.normal)) + " m/s");
+    world().engine().log().Info("bus struck " + what + " at " + speed + " m/s");
     if (condition >= DamageValue) {
         gauge.setValue(condition - DamageValue);
     } else {
