@@ -14,7 +14,8 @@ namespace busline {
 WindowApp::WindowApp() : window_(std::make_unique<Window>()) {}
 WindowApp::~WindowApp() {
     if (engine_) engine_->input().SetHandler(nullptr);
-    renderer_.reset();  // GL objects go before the context
+    pacer_.reset();  // GL objects go before the context
+    renderer_.reset();
     window_.reset();
 }
 
@@ -33,6 +34,7 @@ bool WindowApp::Open(Engine& engine, const WindowAppOptions& options) {
     ShowKeyCaps(engine);
     if (!window_->Open(options.window)) return Fail(engine, window_->lastError());
     renderer_ = std::make_unique<Renderer>();
+    pacer_ = std::make_unique<FramePacer>();
     std::string error;
     if (!renderer_->Init(Renderer::DialectOfCurrentContext(), options.fontPath, error)) return Fail(engine, error);
     engine.log().Info("WindowApp: " + window_->glDescription());
@@ -68,8 +70,10 @@ void WindowApp::Frame(Engine& engine) {
         window_->SetVSync(engine.vSyncCount);
         appliedVSync_ = engine.vSyncCount;
     }
+    pacer_->WaitForPreviousFrame();
     stats_ = renderer_->Draw(engine, window_->drawableSize());
     window_->Swap();
+    pacer_->EndFrame();
 }
 
 CapturedFrame WindowApp::Capture(Engine& engine) {

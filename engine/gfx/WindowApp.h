@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/FrameCapture.h"
+#include "gfx/FramePacer.h"
 #include "gfx/Renderer.h"
 #include "platform/WindowOptions.h"
 
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<FramePacer> pacer_;
     WindowAppOptions options_;
     FrameStats stats_;
     std::string error_;
