@@ -32,16 +32,42 @@ Routine ASyncSceneLoader::LoadingRoutine(std::string scene) {
     async->allowSceneActivation = true;
     while (!async->isDone()) {
         ShowBar(async->progress());
-        if (async->progress() >= kActivationProgress) co_return;
+        if (async->progress() >= kActivationProgress) {
+            StayForTheFirstFrame();
+            co_return;
+        }
         co_await NextFrame();
     }
 }
 
+void ASyncSceneLoader::StayForTheFirstFrame() {
+    if (staying_) return;
+    staying_ = true;
+    stayingIn_ = world().engine().scenes().activeSceneName();
+    world().DontDestroyOnLoad(gameObject());
+    if (LoadingScreen) world().DontDestroyOnLoad(LoadingScreen->gameObject());
+}
+
 void ASyncSceneLoader::Update() {
     if (!async) return;
-    ShowBar(async->progress());
-    if (LoadingPercentage) LoadingPercentage->text = ProgressReadout(shown_);
+    // A failed load goes on to the main menu instead: covered the same way.
+    if (staying_ && async->isDone() && world().engine().scenes().activeSceneName() != stayingIn_) {
+        CoverTheNewScene();
+    } else {
+        ShowBar(async->progress());
+    }
     if (async->isDone() && async->failed()) LeaveAfterFailure();
+    if (LoadingPercentage) LoadingPercentage->text = ProgressReadout(shown_);
+}
+
+void ASyncSceneLoader::CoverTheNewScene() {
+    // Frame 1 of the new scene: its systems have built what they need before
+    // this Update (the navigation mesh among them) and its first draw follows
+    // under this screen. Frame 2 draws the scene alone.
+    ShowBar(1.0f);
+    if (++framesOverNewScene_ != 2) return;
+    if (LoadingScreen) world().Destroy(LoadingScreen->gameObject().transform().root().gameObject());
+    world().Destroy(gameObject().transform().root().gameObject());
 }
 
 void ASyncSceneLoader::ShowBar(float progress) {

@@ -16,7 +16,10 @@ class Text;
 // The animated loading screen: lifts the black cover, fades the loading panel
 // in, then loads the target in the background while a bar and a whole-number
 // readout show the same progress, from empty: the load's real steps (the scene
-// file parsed, its objects built, the switch), never going back. The new scene replaces this one by itself.
+// file parsed, its objects built, the switch), never going back. The new
+// scene replaces this one by itself; the screen stays over it for the new
+// scene's first frame (its navigation mesh and its first draw, the slow
+// part on a fresh data folder), then goes.
 class ASyncSceneLoader : public Component {
 public:
     static constexpr float kPanelFadeInTime = 1.0f;
@@ -43,11 +46,17 @@ private:
     void ShowBar(float progress);
     // A target that fails to build must not leave the player on this screen.
     void LeaveAfterFailure();
+    // Keeps this screen through the switch, over the new scene.
+    void StayForTheFirstFrame();
+    void CoverTheNewScene();
 
     std::shared_ptr<AsyncOperation> async;
     std::string target_;
     float shown_ = 0.0f;  // the most the bar has shown
     bool leftAfterFailure_ = false;
+    bool staying_ = false;
+    std::string stayingIn_;  // the loading scene's name
+    int framesOverNewScene_ = 0;
 };
 
 }  // namespace busline

@@ -109,6 +109,31 @@ TEST_F(SceneFlowTest, TheLoadingScreenFadesInAndCountsUpInWholeNumbers) {
     EXPECT_TRUE(blocked) << "the panel takes the touches while loading";
 }
 
+TEST_F(SceneFlowTest, TheLoadingScreenStaysOverTheNewScenesFirstFrameThenGoes) {
+    e().prefs().SetString("VELMSceneToLoadName", "LevelSelection");
+    ASSERT_TRUE(e().scenes().LoadSceneNow(kLoading));
+    ASSERT_TRUE(RunUntil([&] { return ActiveIs("LevelSelection"); }, 5.0));
+    const auto fill = [&]() -> float {
+        GameObject* bar = e().world().Find("LoadingCanvas/LoadingPanel/LoadingBar");
+        return bar && bar->activeInHierarchy() ? bar->GetComponent<Image>()->fillAmount() : -1.0f;
+    };
+    const auto readout = [&] {
+        GameObject* text = e().world().Find("LoadingCanvas/LoadingPanel/LoadingPercentage");
+        return text ? text->GetComponent<Text>()->text : std::string("<gone>");
+    };
+    // Switched at the end of the last frame: what the new scene builds in its
+    // first frame (a navigation mesh, its first draw) happens under the screen.
+    EXPECT_FLOAT_EQ(fill(), 0.9f);
+    Step();
+    EXPECT_FLOAT_EQ(fill(), 1.0f);
+    EXPECT_EQ(readout(), "100");
+    Step();
+    EXPECT_FALSE(e().world().Find("LoadingCanvas")) << "the screen is gone after the first frames";
+    EXPECT_FALSE(e().world().Find("SceneLoader"));
+    ASSERT_TRUE(ActiveIs("LevelSelection"));
+    EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
 struct BadStoredName {
     const char* stored;
     bool animated;
