@@ -766,8 +766,9 @@ TUTORIAL_STEPS = [
     ("Parked", "Stop inside the zone ({Brake} brakes) until the indicator fills", "Stop inside the zone ({Brake} brakes) until the indicator fills",
      "Stop inside the zone until the indicator fills"),
     ("Boarded", "Wait while the passengers board", "Wait while the passengers board", "Wait while the passengers board"),
-    ("DroppedOff", "Follow the minimap to the drop-off and park there", "Follow the minimap to the drop-off and park there",
+    ("AtDropOff", "Follow the minimap to the drop-off and park there", "Follow the minimap to the drop-off and park there",
      "Follow the minimap to the drop-off and park there"),
+    ("DroppedOff", "Wait while the passengers get off", "Wait while the passengers get off", "Wait while the passengers get off"),
 ]
 
 
@@ -890,7 +891,8 @@ def main():
                   "coins": "hub", "BlackOut": "blackOut", "info": "hub", "Damage": "damage", "Fuel": "fuel", "MoodSwings": "mood",
                   "MoodIcon": "moodIcon", "HappyMood": "builtin:mood-happy", "SeriousMood": "builtin:mood-neutral",
                   "AngryMood": "builtin:mood-sad", "EngineON": "builtin:rounded", "EngineOFF": "builtin:rounded",
-                  "EngineStoppedColor": "#C0392B", "EngineRunningColor": "#27AE60", "EngineHint": "engineHint", "EngineHintText": "engineHintText", "FuelWarningObj": "fuelWarning",
+                  "EngineStoppedColor": "#C0392B", "EngineRunningColor": "#27AE60", "EngineHint": "engineHint", "EngineHintText": "engineHintText",
+                  "TutorialEngineStep": f"tutorialStep{[event for event, *_ in TUTORIAL_STEPS].index('EngineStarted')}", "FuelWarningObj": "fuelWarning",
                   "MaintenanceWarningObj": "maintenanceWarning", "RestWarningObj": "restWarning", "Engine": "engineButton", "_MiniMap": "minimapFrame", "Vehicle_DoorButton": "doorButton",
                   "Vehicle_Controls": "vehicleControls", "TpcControls": "tpcControls", "ThirdPersonController": "avatar",
                   "ThirdPersonCamera": "tpcCam", "MiniMap": "minimap", "AlertDialog": "alert", "WarningText": "warningText",

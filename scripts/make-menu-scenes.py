@@ -556,7 +556,8 @@ def level_button(i):
                                   {"type": "LevelSelectionButton", "Lock": f"{oid}Lock"}], [
         obj("Picked", [FULL, image(ACCENT)], oid=f"{oid}Picked", active=i == 0),
         obj("Number", [rect((0, 0), (1, 1), pos=(0, 12), size=(0, -24)), text(str(i + 1), 56)]),
-        obj("Caption", [rect((0.5, 0), pos=(0, 24), size=(140, 30)), text("Trip", 20, MUTED)]),
+        # Light like the number: it stays readable on the picked card's accent.
+        obj("Caption", [rect((0.5, 0), pos=(0, 24), size=(140, 30)), text("Trip", 20, "#FFFFFFD0")]),
         obj("Lock", [FULL, image("#0B141CB0")], [padlock(rect((0.5, 0), pos=(0, 34), size=(40, 40)), hole="#121D26")],
             oid=f"{oid}Lock", active=False),
     ], oid=oid)

@@ -328,7 +328,15 @@ std::string GameplayController::TripResult(std::optional<int> comfort, int comfo
 
 void GameplayController::NextLevel() {
     Progress::SetSelectedLevel(Progress::NextLevelWrapping(Progress::SelectedLevel(), Progress::TotalLevels()));
+    PutInDrive();
     InitializeLevels();
+}
+
+void GameplayController::PutInDrive() {
+    // The next level starts where the bus stands, but in drive as a fresh
+    // one does: a reverse at the last drop-off must not carry over.
+    if (gearDashBoard) gearDashBoard->SetForward();
+    if (CarController* car = currentCar()) car->controls.gear = 1;
 }
 
 void GameplayController::LevelFailed(FailureCause cause) {
@@ -400,14 +408,16 @@ void GameplayController::UpdateEngineHint() {
     const bool seated = Vehicle_Controls && Vehicle_Controls->activeInHierarchy();
     if (!EngineHint || !car || !seated) return;
     const double now = world().engine().clock().unscaledTime();
-    if (!car->engineRunning && car->controls.throttle > kThrottleHintAbove) {
+    // One hint at a time: the tutorial's engine step already says it.
+    const bool tutorialSaysIt = TutorialEngineStep && TutorialEngineStep->activeInHierarchy();
+    if (!car->engineRunning && car->controls.throttle > kThrottleHintAbove && !tutorialSaysIt) {
         if (!EngineHint->activeSelf()) {
             const auto& keys = InputAxes::Of(world().engine()).KeysFor("Engine");
             if (EngineHintText && !keys.empty()) EngineHintText->text = "Press " + keys.front() + " to start the engine";
             Show(EngineHint, true);
         }
         engineHintUntil_ = now + kEngineHintSeconds;
-    } else if (EngineHint->activeSelf() && (car->engineRunning || now > engineHintUntil_)) {
+    } else if (EngineHint->activeSelf() && (car->engineRunning || tutorialSaysIt || now > engineHintUntil_)) {
         Show(EngineHint, false);
     }
 }
@@ -523,6 +533,7 @@ void GameplayController::Describe(TypeBuilder<GameplayController>& t) {
         .Field("EngineStoppedColor", &G::EngineStoppedColor)
         .Field("EngineHint", &G::EngineHint)
         .Field("EngineHintText", &G::EngineHintText)
+        .Field("TutorialEngineStep", &G::TutorialEngineStep)
         .Field("AlertDialog", &G::AlertDialog)
         .Field("WarningText", &G::WarningText)
         .Field("FuelWarningObj", &G::FuelWarningObj)

@@ -89,6 +89,7 @@ public:
     Color EngineStoppedColor{0.75f, 0.22f, 0.17f, 1.0f};
     Ref<GameObject> EngineHint;  // shown when the player presses the throttle with the engine off
     Ref<Text> EngineHintText;
+    Ref<GameObject> TutorialEngineStep;  // the tutorial's own "start the engine" hint: while it shows, EngineHint stays away
     Ref<GameObject> AlertDialog;
     Ref<Text> WarningText;
     Ref<GameObject> FuelWarningObj;
@@ -171,6 +172,7 @@ private:
     void UpdateEngineButtonVisibility();
     void ShowEngineState(bool running);
     void UpdateEngineHint();
+    void PutInDrive();
 
     bool engineRunning = false;
     double engineHintUntil_ = 0.0;

@@ -5,6 +5,7 @@
 #include "frame/Progress.h"
 #include "gameplay/GameplayController.h"
 #include "passengers/ParkingController.h"
+#include "passengers/PassengersDropHandler.h"
 #include "passengers/PassengersPickHandler.h"
 #include "rewards/TutorialManager.h"
 #include "vehicle/CarController.h"
@@ -27,6 +28,12 @@ ParkingController* TutorialEvents::PickZone() const {
     return pick && pick->ParkingController_Pick ? pick->ParkingController_Pick->GetComponent<ParkingController>() : nullptr;
 }
 
+GameObject* TutorialEvents::DropZone() const {
+    LevelInfo* level = hub_ ? hub_->selectedLevelInfo() : nullptr;
+    auto* drop = level ? level->dropHandler() : nullptr;
+    return drop ? drop->ParkingController_Drop.get() : nullptr;
+}
+
 bool TutorialEvents::Happened(const std::string& event) const {
     if (!hub_) return false;
     const CarController* car = hub_->currentCar();
@@ -45,6 +52,13 @@ bool TutorialEvents::Happened(const std::string& event) const {
     }
     if (event == "Parked") return (car && car->frozen()) || boarded;
     if (event == "Boarded") return boarded;
+    // Boarding arms the drop-off's zone; the zone closes when the bus has
+    // parked in it and the passengers start to get off (a service bay that
+    // freezes the bus on the way leaves it armed).
+    if (event == "AtDropOff") {
+        const GameObject* zone = DropZone();
+        return boarded && zone && !zone->activeSelf();
+    }
     // The trip is done once the next level is chosen.
     if (event == "DroppedOff") return Progress::SelectedLevel() != startLevel_;
     return false;

@@ -15,7 +15,7 @@ class TutorialManager;
 // Tells the tutorial when the player has done what its active step asks,
 // by watching the trip: Events names, per step, the moment that completes
 // it ("AtDoor", "DoorOpened", "Seated", "EngineStarted", "AtStop",
-// "Parked", "Boarded", "DroppedOff").
+// "Parked", "Boarded", "AtDropOff", "DroppedOff").
 class TutorialEvents : public Component {
 public:
     Ref<TutorialManager> tutorial;
@@ -31,6 +31,7 @@ public:
 
 private:
     ParkingController* PickZone() const;
+    GameObject* DropZone() const;
 
     Ref<GameplayController> hub_;
     int startLevel_ = 0;

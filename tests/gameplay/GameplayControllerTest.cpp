@@ -401,9 +401,15 @@ TEST(GameplayController, TheEngineKeyStartsAndStopsTheBusAndLeavesTheControls) {
     EXPECT_TRUE(s.hub->_MiniMap->activeSelf());
     EXPECT_EQ(engineIcon.sprite.name, "engine-on");
 
-    // The throttle alone does not start it; it tells the player how.
+    // The throttle alone does not start it; it tells the player how, unless
+    // the tutorial's own engine step is saying it already.
+    GameObject& tutorialStep = s.Make("TutorialEngineStep");
+    s.hub->TutorialEngineStep = &tutorialStep;
     s.car().controls.throttle = 1.0f;
     s.Run(1.0f);
+    EXPECT_FALSE(hint.activeSelf()) << "one hint at a time";
+    tutorialStep.SetActive(false);
+    s.Run(0.2f);
     EXPECT_FALSE(s.car().engineRunning);
     EXPECT_LT(s.car().absoluteSpeedKmh(), 0.5f);
     EXPECT_TRUE(hint.activeSelf());
@@ -490,6 +496,11 @@ TEST(GameplayController, APaidTripOpensTheCompleteScreenAndNextGoesOnInTheScene)
     s.hub->Levels[1].CashReward = 300;
     Progress::SetUnlockedLevelsCount(2);
 
+    // The trip ended with a reverse into the drop-off.
+    s.car().controls.gear = -1;
+    s.Run(0.1f);
+    ASSERT_EQ(s.car().gear(), -1);
+
     s.hub->LevelComplete();
     EXPECT_TRUE(screens.GCScreen->activeSelf());
     for (const char* part : {"Reward: 300 coins", "XP: 250", "Time left: 01:30"})
@@ -504,6 +515,8 @@ TEST(GameplayController, APaidTripOpensTheCompleteScreenAndNextGoesOnInTheScene)
     EXPECT_TRUE(s.hub->Levels[2].LevelItem->activeSelf());
     EXPECT_FLOAT_EQ(s.engine->clock().timeScale(), 1.0f);
     EXPECT_EQ(s.engine->prefs().GetString("VELMSceneToLoadName"), "") << "no reload: the bus stays where it is";
+    s.Run(0.1f);
+    EXPECT_EQ(s.car().gear(), 1) << "the next level starts in drive";
 }
 
 TEST(GameplayController, ResetCarLiftsTheBusJustAboveTheLastCheckpointUpright) {

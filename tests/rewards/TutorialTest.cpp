@@ -3,7 +3,10 @@
 #include <string>
 
 #include "RewardsFixture.h"
+#include "gameplay/GameplayController.h"
 #include "hud/InputAxes.h"
+#include "passengers/ParkingController.h"
+#include "passengers/PassengersDropHandler.h"
 #include "rewards/TutorialEvents.h"
 #include "rewards/TutorialHint.h"
 #include "rewards/TutorialManager.h"
@@ -135,6 +138,39 @@ TEST_F(TutorialTest, TheFirstLevelsTutorialFollowsTheTripAndNotTheOrderOfReports
     EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
     EXPECT_FALSE(RewardsTest::Shown("Tutorial/TutorialUI")) << "the hints are gone";
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(TutorialTest, TheDropOffHintGivesWayToTheWaitOnceThePassengersGetOff) {
+    Open("Gameplay");
+    auto* events = e().world().FindObjectOfType<TutorialEvents>();
+    auto* hub = e().world().FindObjectOfType<GameplayController>();
+    ASSERT_TRUE(events && hub);
+    auto* tutorial = e().world().FindObjectOfType<TutorialManager>();
+    ASSERT_TRUE(tutorial && tutorial->Tutorial.size() == 9);
+    const auto wording = [&](int step) { return tutorial->Tutorial[static_cast<size_t>(step)].HelpGO->GetComponent<TutorialHint>()->Keys; };
+    EXPECT_EQ(wording(7), "Follow the minimap to the drop-off and park there");
+    EXPECT_EQ(wording(8), "Wait while the passengers get off");
+    hub->InitializeLevels();  // as when the driver takes the seat
+    Wait(1.2f);
+    hub->Ok_Objective();  // the level's objective, which holds the game while it shows
+    LevelInfo* level = hub->selectedLevelInfo();
+    ASSERT_TRUE(level && level->dropHandler());
+    EXPECT_FALSE(events->Happened("AtDropOff")) << "before boarding";
+    // Boarded: the drop-off's zone is armed and the bus drives on.
+    level->isPassengerPicked = false;
+    hub->EnableOrDisableParkingComponents();
+    GameObject* zone = level->dropHandler()->ParkingController_Drop.get();
+    ASSERT_TRUE(zone && zone->activeSelf());
+    hub->EnableOrDisableControls(false);  // a service bay holding the bus on the way
+    Step();
+    EXPECT_FALSE(events->Happened("AtDropOff")) << "frozen, but not at the drop-off";
+    hub->EnableOrDisableControls(true);
+    // Parked in the zone until its indicator fills: the passengers get off.
+    zone->GetComponent<ParkingController>()->StartTimer();
+    Wait(5.2f);
+    EXPECT_FALSE(zone->activeSelf());
+    EXPECT_TRUE(events->Happened("AtDropOff"));
+    EXPECT_FALSE(events->Happened("DroppedOff")) << "the trip is not over yet";
 }
 
 }  // namespace
