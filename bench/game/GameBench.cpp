@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "GameTypes.h"
@@ -13,6 +14,7 @@
 #include "agents/NavMeshSurface.h"
 #include "agents/NavigationSystem.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/MenuPilot.h"
 #include "bodies/Colliders.h"
 #include "bodies/PhysicsSystem.h"
 #include "bodies/Rigidbody.h"
@@ -146,6 +148,12 @@ BENCHMARK(BM_GameplaySizedStepLayersOnly)
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The real gameplay scene, headless, as `busline --headless --fast` runs it;
 // ten seconds in, so the city, the navigation mesh and the first starts are
 // behind it.
@@ -202,7 +210,7 @@ void BM_FreshTripLongestFrame(benchmark::State& state) {
     for (auto _ : state) {
         char folder[] = "/tmp/busline-bench-XXXXXX";
         if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
-        double first = 0.0, longest = 0.0, loaded = 0.0;
+        double first = 0.0, longest = 0.0, loaded = 0.0, longestCpu = 0.0, longestAt = 0.0, longestCpuAt = 0.0;
         int frames = 0;
         {
             Engine engine{EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .dataDir = folder, .seed = 7, .echoLog = false}};
@@ -214,14 +222,20 @@ void BM_FreshTripLongestFrame(benchmark::State& state) {
             engine.world().DontDestroyOnLoad(driver);
             Autopilot& pilot = driver.AddComponent<Autopilot>();
             pilot.levels = 1 << 30;
+            driver.AddComponent<MenuPilot>();  // takes a gift card when the trip's cards show, as the game's autopilot does
             while (pilot.trips() < 1 && frames < 60 * 600 && !engine.quitRequested()) {
                 t0 = Clock::now();
+                const double cpu0 = ThreadCpuSeconds();
                 engine.Tick(kFrame);
                 const double took = Seconds(Clock::now() - t0);
+                const double cpu = ThreadCpuSeconds() - cpu0;
+                // Wall time on a loaded machine includes waits for a core; the
+                // thread's own CPU time is the frame's work.
                 if (frames++ == 0) {
                     first = took;
                 } else {
-                    longest = std::max(longest, took);
+                    if (took > longest) longest = took, longestAt = engine.clock().time();
+                    if (cpu > longestCpu) longestCpu = cpu, longestCpuAt = engine.clock().time();
                 }
             }
             if (pilot.trips() < 1) state.SkipWithError("the trip did not finish");
@@ -230,6 +244,9 @@ void BM_FreshTripLongestFrame(benchmark::State& state) {
         state.counters["load_ms"] = loaded * 1e3;
         state.counters["first_frame_ms"] = first * 1e3;
         state.counters["longest_trip_frame_ms"] = longest * 1e3;
+        state.counters["longest_at_s"] = longestAt;
+        state.counters["longest_cpu_frame_ms"] = longestCpu * 1e3;
+        state.counters["longest_cpu_at_s"] = longestCpuAt;
         state.counters["trip_frames"] = frames;
     }
 }
