@@ -381,4 +381,6 @@ std::vector<ContactEvent> PhysicsWorld::Step(float dt) {
     return impl_->contacts.Finish();
 }
 
+const std::vector<btCollisionObject*>& PhysicsWorld::NativeObjects() const { return impl_->bullet.Objects(); }
+
 }  // namespace busline

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class btCollisionObject;
+
 namespace busline {
 
 class PhysicsWorld {
@@ -87,6 +89,10 @@ public:
     // Exactly one simulation step of dt seconds (the game calls it at a fixed 60 Hz).
     // The events are the caller's: removing things while going through them is safe.
     std::vector<ContactEvent> Step(float dt);
+
+    // Bullet's own objects, for benchmarks that set the same content beside
+    // bare Bullet; the game never reaches past the handles.
+    const std::vector<btCollisionObject*>& NativeObjects() const;
 
 private:
     struct Impl;

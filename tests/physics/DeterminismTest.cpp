@@ -62,5 +62,45 @@ TEST(Determinism, SameInputsGiveBitIdenticalWorlds) {
     EXPECT_GT(first.events, 0u) << "the run should touch something";
 }
 
+// Boxes tumbling onto each other while some are taken away and others
+// dropped in; with `farStatics`, static boxes far off come and go in between.
+std::vector<float> TumbleWithComings(bool farStatics) {
+    PhysicsWorld world;
+    AddGround(world, 50.0f, 5.0f);
+    std::vector<BodyId> boxes, statics;
+    auto drop = [&](int i) {
+        if (farStatics) statics.push_back(AddBox(world, Vec3(1000.0f + i * 10.0f, 0.5f, 0), Vec3(0.5f)).body);
+        boxes.push_back(AddBox(world, Vec3(0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)), Vec3(0.5f), Solid{10}).body);
+    };
+    for (int i = 0; i < 8; ++i) drop(i);
+    for (int step = 0; step < 240; ++step) {
+        world.Step(kDt);
+        if (step % 40 == 20 && boxes.size() > 3) {
+            world.RemoveBody(boxes[1]);
+            boxes.erase(boxes.begin() + 1);
+            // A static taken out while moving bodies are the newest objects.
+            if (farStatics && !statics.empty()) {
+                world.RemoveBody(statics.front());
+                statics.erase(statics.begin());
+            }
+            drop(8 + step / 40);
+        }
+    }
+    std::vector<float> values;
+    for (BodyId b : boxes) {
+        const Vec3 p = world.Position(b);
+        const Quat q = world.Rotation(b);
+        values.insert(values.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return values;
+}
+
+TEST(Determinism, StaticsComingAndGoingDoNotChangeTheMovingBodies) {
+    const std::vector<float> alone = TumbleWithComings(false);
+    const std::vector<float> withStatics = TumbleWithComings(true);
+    ASSERT_EQ(alone.size(), withStatics.size());
+    EXPECT_EQ(std::memcmp(alone.data(), withStatics.data(), alone.size() * sizeof(float)), 0);
+}
+
 }  // namespace
 }  // namespace busline::test

@@ -5,8 +5,36 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 namespace busline::detail {
 namespace {
+
+// Static objects stay out of Bullet's object array and live in the broadphase
+// only: the step walks that array several times (bounds, kinematic state,
+// islands), and the thousands of sleeping statics of a city would be most of
+// that walk for nothing. Pairs, queries and contacts all go through the
+// broadphase, so they find statics just the same.
+bool KeptOutOfArray(const btCollisionObject& object) {
+    return object.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && object.isStaticObject();
+}
+
+// A dynamics world whose object array the owner may reorder.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // The array becomes the objects given that belong in it, in that order,
+    // so the step visits the moving objects in the order it always would.
+    void KeepInArray(const std::vector<btCollisionObject*>& objects) {
+        m_collisionObjects.resize(0);
+        for (btCollisionObject* object : objects) {
+            if (KeptOutOfArray(*object)) continue;
+            object->setWorldArrayIndex(m_collisionObjects.size());
+            m_collisionObjects.push_back(object);
+        }
+    }
+};
 
 bool ShouldPair(const ObjectTag& a, const ObjectTag& b, const LayerMatrix& layers) {
     if (a.body == b.body) return false;
@@ -48,7 +76,7 @@ struct BulletWorld::Parts {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter filter;
 };
 
@@ -67,19 +95,43 @@ btDiscreteDynamicsWorld& BulletWorld::World() { return parts_->world; }
 const btDiscreteDynamicsWorld& BulletWorld::World() const { return parts_->world; }
 
 void BulletWorld::Add(btCollisionObject& object) {
-    if (auto* body = btRigidBody::upcast(&object)) {
-        parts_->world.addRigidBody(body);
+    auto& world = parts_->world;
+    if (KeptOutOfArray(object)) {
+        // What addCollisionObject does, but for the array.
+        btVector3 low, high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        object.setBroadphaseHandle(world.getBroadphase()->createProxy(
+            low, high, object.getCollisionShape()->getShapeType(), &object, btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, world.getDispatcher()));
+    } else if (auto* body = btRigidBody::upcast(&object)) {
+        world.addRigidBody(body);
     } else {
-        parts_->world.addCollisionObject(&object);
+        world.addCollisionObject(&object);
     }
+    objects_.push_back(&object);
 }
 
 void BulletWorld::Remove(btCollisionObject& object) {
-    if (auto* body = btRigidBody::upcast(&object)) {
-        parts_->world.removeRigidBody(body);
+    auto& world = parts_->world;
+    const bool outside = KeptOutOfArray(object);
+    if (outside) {
+        if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+            world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+            world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+            object.setBroadphaseHandle(nullptr);
+        }
+    } else if (auto* body = btRigidBody::upcast(&object)) {
+        world.removeRigidBody(body);
     } else {
-        parts_->world.removeCollisionObject(&object);
+        world.removeCollisionObject(&object);
     }
+    // Bullet takes an object out of its array by moving the last one into its place.
+    const auto it = std::find(objects_.begin(), objects_.end(), &object);
+    if (it == objects_.end()) return;
+    const bool lastOutside = KeptOutOfArray(*objects_.back());
+    *it = objects_.back();
+    objects_.pop_back();
+    if (!outside || !lastOutside) world.KeepInArray(objects_);
 }
 
 void BulletWorld::Refilter(btCollisionObject& object) {

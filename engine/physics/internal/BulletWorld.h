@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -33,10 +34,15 @@ public:
     // Exactly one Bullet step of dt: no substeps, no interpolation.
     void Step(float dt);
 
+    // Every object in the world, static ones too, in Bullet's own order.
+    const std::vector<btCollisionObject*>& Objects() const { return objects_; }
+
 private:
     struct Parts;
     const LayerMatrix& layers_;
     std::unique_ptr<Parts> parts_;
+    // Bullet's object array as it would be with the static objects in it.
+    std::vector<btCollisionObject*> objects_;
 };
 
 }  // namespace busline::detail
