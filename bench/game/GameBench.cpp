@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "BareLibraryWorld.h"
 #include "GameTypes.h"
 #include "agents/NavMeshAgent.h"
 #include "agents/NavMeshSurface.h"
@@ -171,19 +172,31 @@ struct GameplayRun {
     }
 };
 
+BareLibraryWorld::ControlsByChassis VehicleControlsOf(Engine& engine) {
+    BareLibraryWorld::ControlsByChassis controls;
+    for (CarController* car : engine.world().FindObjectsOfType<CarController>()) {
+        if (const Vehicle* v = car->vehicle()) controls.emplace_back(v->Chassis(), v->Controls());
+    }
+    return controls;
+}
+
 // One whole tick against what the physics and crowd layers cost for the same
-// world, measured in the same run: the ratio is what the game adds on top.
+// world, and against bare Bullet and Detour holding the same content, measured
+// in the same run: the ratios are what the game and our layers add on top.
 void BM_GameplayTick(benchmark::State& state) {
     GameplayRun run(state.range(0) != 0);
     if (run.engine.scenes().activeSceneName() != "Gameplay") return state.SkipWithError("Gameplay failed to load");
     using Clock = std::chrono::steady_clock;
     double tick = 0.0;
     long ticks = 0;
+    // The vehicles' controls tick by tick, for the bare world to drive with.
+    std::vector<BareLibraryWorld::ControlsByChassis> driven;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         run.engine.Tick(kFrame);
         tick += Seconds(Clock::now() - t0);
         ++ticks;
+        driven.push_back(VehicleControlsOf(run.engine));
     }
     PhysicsWorld& physics = PhysicsSystem::Of(run.engine).world();
     Crowd* crowd = NavigationSystem::Of(run.engine).crowd();
@@ -194,10 +207,23 @@ void BM_GameplayTick(benchmark::State& state) {
         if (crowd) crowd->Update(kFrame);
     }
     const double layers = Seconds(Clock::now() - t0) / static_cast<double>(std::max(steps, 1L));
+    // Built from the world as it stands now; nothing of the engine runs while it lives.
+    double bare = 0.0;
+    {
+        BareLibraryWorld reference(run.engine);
+        const auto b0 = Clock::now();
+        for (long i = 0; i < steps; ++i) reference.Step(kFrame, driven[static_cast<std::size_t>(i)]);
+        bare = Seconds(Clock::now() - b0) / static_cast<double>(std::max(steps, 1L));
+        state.counters["bare_objects"] = reference.objectCount();
+        state.counters["bare_agents"] = reference.agentCount();
+        state.counters["bare_vehicles"] = reference.vehicleCount();
+    }
     tick /= static_cast<double>(std::max(ticks, 1L));
     state.counters["tick_us"] = tick * 1e6;
     state.counters["layers_us"] = layers * 1e6;
+    state.counters["bare_us"] = bare * 1e6;
     state.counters["tick_per_layers"] = layers > 0.0 ? tick / layers : 0.0;
+    state.counters["tick_per_bare"] = bare > 0.0 ? tick / bare : 0.0;
     state.counters["x_real_time"] = tick > 0.0 ? kFrame / tick : 0.0;
     state.counters["objects"] = static_cast<double>(run.engine.world().objectCount());
 }
