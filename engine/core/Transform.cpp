@@ -60,8 +60,10 @@ void Transform::AddListener(TransformListener& listener) {
 void Transform::RemoveListener(TransformListener& listener) { std::erase(listeners_, &listener); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // One stamp of the subtree for both: physics moves every body this way each step.
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
