@@ -40,32 +40,27 @@ void DrawBatcher::Append(MeshId mesh, const std::string* name, InstanceRecord re
     records_.push_back(record);
 }
 
-void DrawBatcher::AddOpaque(const std::vector<DrawItem>& items) {
+// Sorted by mesh, then by the order they came in, so each mesh's copies sit
+// together and join one batch.
+template <class Item>
+void DrawBatcher::AddSorted(const std::vector<Item>& items) {
     keys_.clear();
     for (std::size_t i = 0; i < items.size(); ++i) keys_.push_back(OpaqueKey(items[i].meshId, i));
     std::sort(keys_.begin(), keys_.end());
     bool first = true;
     for (const std::uint64_t key : keys_) {
-        const DrawItem& item = items[key & 0xffffffffu];
+        const Item& item = items[key & 0xffffffffu];
         Append(item.meshId, item.mesh, RecordOf(item), !first);
         first = false;
     }
 }
 
+void DrawBatcher::AddOpaque(const std::vector<DrawItem>& items) { AddSorted(items); }
+
 void DrawBatcher::AddTransparent(const std::vector<DrawItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) Append(items[i].meshId, items[i].mesh, RecordOf(items[i]), i > 0);
 }
 
-void DrawBatcher::AddCasters(const std::vector<ShadowCaster>& casters) {
-    keys_.clear();
-    for (std::size_t i = 0; i < casters.size(); ++i) keys_.push_back(OpaqueKey(casters[i].meshId, i));
-    std::sort(keys_.begin(), keys_.end());
-    bool first = true;
-    for (const std::uint64_t key : keys_) {
-        const ShadowCaster& caster = casters[key & 0xffffffffu];
-        Append(caster.meshId, caster.mesh, RecordOf(caster), !first);
-        first = false;
-    }
-}
+void DrawBatcher::AddCasters(const std::vector<ShadowCaster>& casters) { AddSorted(casters); }
 
 }  // namespace busline

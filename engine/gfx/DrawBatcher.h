@@ -61,6 +61,8 @@ public:
 
 private:
     void Append(MeshId mesh, const std::string* name, InstanceRecord record, bool mayJoin);
+    template <class Item>
+    void AddSorted(const std::vector<Item>& items);
 
     std::size_t align_;
     std::vector<InstanceRecord> records_;
