@@ -11,7 +11,9 @@
 // Counters: scene draw calls, the mesh renderers they drew and how many of
 // the calls were instanced batches, triangles, the shadow pass's apart, UI draws.
 // BUSLINE_GFX_SHOT=<prefix> also saves <prefix>-gameplay-<level>.png, the
-// gameplay frame in fog, rain, a lightning flash and at night, and <prefix>-town.png.
+// gameplay frame in fog, rain, a lightning flash and at night, <prefix>-town.png,
+// and the menus (<prefix>-menu.png, -showroom.png, -levels.png), printing the
+// draws of each menu frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -37,6 +39,7 @@
 #include "render/RenderTypes.h"
 #include "render/RenderWorld.h"
 #include "sky/Sky.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -324,13 +327,47 @@ void SaveShots(Bench& b, const std::string& prefix) {
     b.app->SaveScreenshot(*b.town.engine, prefix + "-town.png");
 }
 
+// The main menu over the showroom's plaza with the daily reward on top, then
+// closed, the showroom's vehicle card (the menu's Play pressed) and the level
+// list, each after a steady while.
+void SaveMenuShots(Bench& b, const std::string& prefix) {
+    auto engine = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+    RegisterGameTypes(engine->types());
+    auto play = [&](float seconds) {
+        for (int i = 0; i < int(seconds / kFrame); ++i) engine->Tick(kFrame);
+    };
+    auto shoot = [&](const std::string& name) {
+        const FrameStats stats = b.app->renderer().Draw(*engine, b.size);
+        std::printf("%s: %d UI draws, %d scene draws\n", name.c_str(), stats.uiDrawCalls, stats.drawCalls);
+        b.app->SaveScreenshot(*engine, prefix + "-" + name + ".png");
+    };
+    auto press = [&](const char* path) {
+        GameObject* o = engine->world().Find(path);
+        Button* button = o ? o->GetComponent<Button>() : nullptr;
+        if (button) button->Press();
+        play(1.0f);
+        return button != nullptr;
+    };
+    if (!engine->scenes().LoadSceneNow("MainMenu")) return;
+    play(2.0f);
+    shoot("menu-reward");
+    if (press("DailyRewardDialogue/Card/Close")) shoot("menu");
+    if (press("MainMenuCanvas/MainMenu/Play")) shoot("showroom");
+    if (!engine->scenes().LoadSceneNow("LevelSelection")) return;
+    play(2.0f);
+    shoot("levels");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Bench& b = Shared();
     std::printf("GL renderer: %s\n", b.app->window().glDescription().c_str());
     std::printf("GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (const char* shot = std::getenv("BUSLINE_GFX_SHOT")) SaveShots(b, shot);
+    if (const char* shot = std::getenv("BUSLINE_GFX_SHOT")) {
+        SaveShots(b, shot);
+        SaveMenuShots(b, shot);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

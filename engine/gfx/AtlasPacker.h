@@ -1,13 +1,17 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "core/Math.h"
 
 namespace busline {
 
-// Places rectangles on a page in rows (shelves), left to right, a new row
-// under the tallest of the last when one is full. Each keeps `padding` clear
-// pixels round it, so filtering never reaches a neighbour.
+// Places rectangles on a page in rows (shelves) stacked top to bottom, each
+// filled left to right. A rectangle goes into the lowest row it fits that is
+// not much taller than itself, else opens a row of its own height (rounded
+// up a little, so glyphs of one size share one), so small glyphs never sit
+// in rows made for large icons. Each keeps `padding` clear pixels round it,
+// so filtering never reaches a neighbour.
 class AtlasPacker {
 public:
     struct Spot {
@@ -21,9 +25,18 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Row heights are multiples of this.
+    static constexpr int kRowStep = 8;
+
 private:
+    struct Row {
+        int y = 0, height = 0, used = 0;
+    };
+    Row* OpenRow(int height);
+
     int width_, height_, padding_;
-    int rowX_ = 0, rowY_ = 0, rowHeight_ = 0;
+    std::vector<Row> rows_;
+    int rowsEnd_ = 0;  // where the next row starts
 };
 
 }  // namespace busline

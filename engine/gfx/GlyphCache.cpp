@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace busline {
 namespace {
@@ -18,7 +17,7 @@ struct GlyphCache::Font {
     }
 };
 
-GlyphCache::GlyphCache(std::string fontPath) : path_(std::move(fontPath)) {
+GlyphCache::GlyphCache(std::string fontPath, UiAtlas& atlas) : atlas_(atlas), path_(std::move(fontPath)) {
     if (TTF_Init() != 0) {
         error_ = std::string("SDL_ttf: ") + TTF_GetError();
         return;
@@ -29,7 +28,6 @@ GlyphCache::GlyphCache(std::string fontPath) : path_(std::move(fontPath)) {
 
 GlyphCache::~GlyphCache() {
     glyphs_.clear();
-    pages_.clear();
     fonts_.clear();
     if (ttfStarted_) TTF_Quit();
 }
@@ -76,31 +74,16 @@ const Glyph* GlyphCache::Get(char32_t codePoint, int pixelSize) {
             SDL_UnlockSurface(rgba);
             glyph.width = rgba->w;
             glyph.height = rgba->h;
-            if (glyph.width > 0 && glyph.height > 0) Pack(glyph, pixels);
+            // The atlas's clear pixel round it keeps its neighbours out of its edges.
+            if (const auto region = atlas_.Add(glyph.width, glyph.height, pixels.data(), false)) {
+                glyph.page = region->page;
+                glyph.uv = {region->uv.x, region->uv.w, region->uv.z, region->uv.y};  // rows come top first
+            }
             SDL_FreeSurface(rgba);
         }
         SDL_FreeSurface(rendered);
     }
     return &glyphs_.emplace(key, std::move(glyph)).first->second;
-}
-
-void GlyphCache::Pack(Glyph& glyph, const std::vector<std::uint8_t>& pixels) {
-    std::optional<AtlasPacker::Spot> spot;
-    Page* page = pages_.empty() ? nullptr : pages_.back().get();
-    if (page) spot = page->packer.Place(glyph.width, glyph.height);
-    if (!spot) {
-        // Pages start clear, so the padding round every glyph stays transparent.
-        const int side = std::max({kPageSize, glyph.width + 2, glyph.height + 2});
-        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 0);
-        pages_.push_back(std::make_unique<Page>(Page{Texture(side, side, clear.data()), AtlasPacker(side, side)}));
-        page = pages_.back().get();
-        spot = page->packer.Place(glyph.width, glyph.height);
-        if (!spot) return;
-    }
-    page->texture.Update(spot->x, spot->y, glyph.width, glyph.height, pixels.data());
-    const float w = float(page->packer.width()), h = float(page->packer.height());
-    glyph.page = &page->texture;
-    glyph.uv = {float(spot->x) / w, float(spot->y + glyph.height) / h, float(spot->x + glyph.width) / w, float(spot->y) / h};
 }
 
 std::vector<char32_t> GlyphCache::DecodeUtf8(std::string_view text) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "gfx/AtlasPacker.h"
 #include "gfx/Texture.h"
+#include "gfx/UiAtlas.h"
 
 namespace busline {
 
@@ -27,11 +27,11 @@ struct FontMetrics {
 };
 
 // Glyphs of one TTF font, rendered on first use per code point and pixel
-// size and kept (the HUD redraws the same digits every frame), packed into a
-// few large atlas pages so a line of text is one draw.
+// size and kept (the HUD redraws the same digits every frame), packed into
+// the UI's atlas so a line of text is one draw. The atlas must outlive it.
 class GlyphCache {
 public:
-    explicit GlyphCache(std::string fontPath);
+    GlyphCache(std::string fontPath, UiAtlas& atlas);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -44,27 +44,18 @@ public:
     const Glyph* Get(char32_t codePoint, int pixelSize);
     FontMetrics Metrics(int pixelSize);
     std::size_t glyphCount() const { return glyphs_.size(); }
-    std::size_t pageCount() const { return pages_.size(); }
-
-    static constexpr int kPageSize = 1024;
 
     static std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 private:
     struct Font;
-    struct Page {
-        Texture texture;
-        AtlasPacker packer;
-    };
     Font* FontFor(int pixelSize);
-    // Copies the pixels onto a page with room, opening one when none has.
-    void Pack(Glyph& glyph, const std::vector<std::uint8_t>& pixels);
 
+    UiAtlas& atlas_;
     std::string path_;
     std::string error_;
     bool ttfStarted_ = false;
     std::map<int, std::unique_ptr<Font>> fonts_;
-    std::vector<std::unique_ptr<Page>> pages_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
 };
 

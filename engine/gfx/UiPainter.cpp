@@ -21,13 +21,17 @@ UiPainter::UiPainter(ShaderProgram program) : program_(std::move(program)) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, local)));
+    const auto stride = static_cast<GLsizei>(sizeof(QueuedVertex));
+    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(QueuedVertex, at) + offsetof(UiVertex, position));
+    attribute(1, 2, offsetof(QueuedVertex, at) + offsetof(UiVertex, uv));
+    attribute(2, 2, offsetof(QueuedVertex, at) + offsetof(UiVertex, local));
+    attribute(3, 4, offsetof(QueuedVertex, color));
+    attribute(4, 4, offsetof(QueuedVertex, fill));
+    attribute(5, 4, offsetof(QueuedVertex, mask));
     glBindVertexArray(0);
 }
 
@@ -38,6 +42,8 @@ UiPainter::~UiPainter() {
 
 void UiPainter::Begin(Vec2 screenSize) {
     drawCalls_ = 0;
+    texture_ = nullptr;
+    queued_.clear();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -50,6 +56,7 @@ void UiPainter::Begin(Vec2 screenSize) {
 }
 
 void UiPainter::End() {
+    Flush();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -57,18 +64,25 @@ void UiPainter::End() {
 void UiPainter::Draw(const Texture& texture, const std::vector<UiVertex>& triangles, const Color& color, const UiFill& fill,
                      const UiMask& mask) {
     if (triangles.empty()) return;
-    texture.Bind();
-    glUniform4f(program_.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    glUniform1i(program_.Uniform("uFillMethod"), fill.method);
-    glUniform1f(program_.Uniform("uFillAmount"), fill.amount);
-    glUniform1i(program_.Uniform("uClockwise"), fill.clockwise ? 1 : 0);
+    if (&texture != texture_) {
+        Flush();
+        texture_ = &texture;
+    }
+    const Vec4 fillOf{float(fill.method), fill.amount, fill.clockwise ? 1.0f : 0.0f, mask.cornerRadius};
     const Vec2 half = mask.enabled() ? mask.halfSize : Vec2(0.0f);
-    glUniform4f(program_.Uniform("uMask"), mask.centre.x, mask.centre.y, half.x, half.y);
-    glUniform1f(program_.Uniform("uMaskCorner"), mask.cornerRadius);
+    const Vec4 maskOf{mask.centre.x, mask.centre.y, half.x, half.y};
+    const Vec4 colorOf{color.r, color.g, color.b, color.a};
+    for (const UiVertex& v : triangles) queued_.push_back({v, colorOf, fillOf, maskOf});
+}
+
+void UiPainter::Flush() {
+    if (queued_.empty() || !texture_) return;
+    texture_->Bind();
     // A fresh store each time: the driver need not wait for the last draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(UiVertex)), triangles.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queued_.size() * sizeof(QueuedVertex)), queued_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(queued_.size()));
     ++drawCalls_;
+    queued_.clear();
 }
 
 void UiPainter::AppendQuad(std::vector<UiVertex>& out, const Rect& rect, Vec4 uv, Vec4 local, float degrees, Vec2 pivot) {

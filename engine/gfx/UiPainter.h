@@ -25,8 +25,11 @@ struct UiFill {
     bool clockwise = true;
 };
 
-// Draws lists of UI triangles with the UI shader, one draw call per list.
-// Needs a current GL context for its whole life.
+// Draws the UI's triangles with the UI shader. Triangles queued one after
+// another on the same texture go out in one draw call: colour, fill and mask
+// travel with each vertex, so they split nothing, and the order they were
+// queued in is the order they blend in. Needs a current GL context for its
+// whole life.
 class UiPainter {
 public:
     // Null with `error` set when the shader does not build.
@@ -37,7 +40,9 @@ public:
 
     // Sets up blending and the program for a frame of UI over `screenSize`.
     void Begin(Vec2 screenSize);
+    // Sends what is still queued.
     void End();
+    // Queues `triangles` (three vertices each) over `texture`.
     void Draw(const Texture& texture, const std::vector<UiVertex>& triangles, const Color& color, const UiFill& fill = {},
               const UiMask& mask = {});
     int drawCalls() const { return drawCalls_; }
@@ -48,11 +53,22 @@ public:
                            Vec2 pivot = Vec2(0.0f));
 
 private:
+    // A UiVertex with its draw's colour, fill and mask.
+    struct QueuedVertex {
+        UiVertex at;
+        Vec4 color;
+        Vec4 fill;  // method, amount, clockwise, the mask's corner radius
+        Vec4 mask;  // centre, half size; no mask when the half width is 0
+    };
+
     explicit UiPainter(ShaderProgram program);
+    void Flush();
 
     ShaderProgram program_;
     unsigned int vao_ = 0, vbo_ = 0;
     int drawCalls_ = 0;
+    const Texture* texture_ = nullptr;
+    std::vector<QueuedVertex> queued_;
 };
 
 }  // namespace busline

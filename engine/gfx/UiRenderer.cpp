@@ -72,7 +72,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(GlslDialect dialect, const std::s
     return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(painter), fontPath));
 }
 
-UiRenderer::UiRenderer(std::unique_ptr<UiPainter> painter, const std::string& fontPath) : painter_(std::move(painter)), glyphs_(fontPath) {}
+UiRenderer::UiRenderer(std::unique_ptr<UiPainter> painter, const std::string& fontPath) : painter_(std::move(painter)), glyphs_(fontPath, atlas_) {}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -143,7 +143,7 @@ void UiRenderer::DrawFocusRing(const Rect& rect, float alpha) {
     DrawSprite(kWhite, {{innerRight, outer.min.y + width}, {outer.max.x, outer.max.y - width}}, color, 0.0f, {});
 }
 
-const Texture& UiRenderer::SpriteTexture(std::string_view name, int size) {
+const AtlasRegion& UiRenderer::SpriteRegion(std::string_view name, int size) {
     // Plain white never needs more than a few texels; file sprites are not
     // decoded yet and draw as their colour.
     if (name == kWhite || !Sprite::IsBuiltinName(std::string(name))) {
@@ -153,7 +153,9 @@ const Texture& UiRenderer::SpriteTexture(std::string_view name, int size) {
     auto key = std::make_pair(std::string(name), size);
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     const Pixels p = SpritePixels::Builtin(name, size);
-    return sprites_.emplace(std::move(key), Texture(p.width, p.height, p.rgba.data())).first->second;
+    // Its rim repeated round it: drawn edges sample as from a clamped texture of its own.
+    const AtlasRegion region = atlas_.Add(p.width, p.height, p.rgba.data(), true).value_or(AtlasRegion{});
+    return sprites_.emplace(std::move(key), region).first->second;
 }
 
 const Texture& UiRenderer::PictureTexture(const std::shared_ptr<const SpritePicture>& picture) {
@@ -183,17 +185,21 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, const Color& co
     if (image.type == ImageType::Sliced && sprite && sprite->sliceable()) {
         const float borderScale = frame_.scale / std::max(image.pixelsPerUnitMultiplier, 0.01f);
         const Vec4 uvBorder = sprite->border / Sprite::kBuiltinPixels;
+        const AtlasRegion& region = SpriteRegion(name, SlicedTextureSizeFor(borderScale));
+        if (!region.page) return;
         for (const SlicePiece& piece : NineSlice::Cut(rect, sprite->border * borderScale, uvBorder)) {
-            UiPainter::AppendQuad(vertices_, piece.rect, piece.uv, LocalOf(piece.rect, rect), degrees, pivot);
+            UiPainter::AppendQuad(vertices_, piece.rect, region.Part(piece.uv), LocalOf(piece.rect, rect), degrees, pivot);
         }
-        painter_->Draw(SpriteTexture(name, SlicedTextureSizeFor(borderScale)), vertices_, color);
+        painter_->Draw(*region.page, vertices_, color);
         return;
     }
     const Rect shown = image.preserveAspect ? CentredSquare(rect) : rect;
-    UiPainter::AppendQuad(vertices_, shown, kWholeUv, kWholeUv, degrees, pivot);
+    const AtlasRegion& region = SpriteRegion(name, TextureSizeFor(std::max(shown.width(), shown.height())));
+    if (!region.page) return;
+    UiPainter::AppendQuad(vertices_, shown, region.uv, kWholeUv, degrees, pivot);
     UiFill fill;
     if (image.type == ImageType::Filled) fill = {static_cast<int>(image.fillMethod), image.fillAmount(), image.fillClockwise};
-    painter_->Draw(SpriteTexture(name, TextureSizeFor(std::max(shown.width(), shown.height()))), vertices_, color, fill);
+    painter_->Draw(*region.page, vertices_, color, fill);
 }
 
 void UiRenderer::DrawText(const Text& text, const Rect& rect, float alpha) {
@@ -241,7 +247,7 @@ void UiRenderer::DrawLines(std::string_view text, const Rect& rect, Vec2 anchor,
     const auto lines = WrapLines(text, pixelSize, rect.width());
     const float blockHeight = float(metrics.lineSkip) * float(lines.size() - 1) + float(metrics.height);
     const float top = rect.max.y - (rect.height() - blockHeight) * (1.0f - anchor.y);
-    // One draw per atlas page the text's glyphs sit on: usually one.
+    // Handed on per atlas page the text's glyphs sit on: usually one.
     const Texture* page = nullptr;
     vertices_.clear();
     auto flush = [&] {
@@ -269,17 +275,22 @@ void UiRenderer::DrawLines(std::string_view text, const Rect& rect, Vec2 anchor,
 
 void UiRenderer::DrawSprite(std::string_view name, const Rect& rect, const Color& color, float degrees, const UiMask& mask) {
     if (color.a <= 0.0f) return;
+    const AtlasRegion& region = SpriteRegion(name, TextureSizeFor(std::max(rect.width(), rect.height())));
+    if (!region.page) return;
     vertices_.clear();
-    UiPainter::AppendQuad(vertices_, rect, kWholeUv, kWholeUv, degrees, rect.center());
-    painter_->Draw(SpriteTexture(name, TextureSizeFor(std::max(rect.width(), rect.height()))), vertices_, color, {}, mask);
+    UiPainter::AppendQuad(vertices_, rect, region.uv, kWholeUv, degrees, rect.center());
+    painter_->Draw(*region.page, vertices_, color, {}, mask);
 }
 
 void UiRenderer::DrawTriangles(const std::vector<Vec2>& corners, const Color& color, const UiMask& mask) {
     if (color.a <= 0.0f || corners.empty()) return;
+    const AtlasRegion& white = SpriteRegion(kWhite, 4);
+    if (!white.page) return;
+    const Vec2 uv = white.At({0.5f, 0.5f});
     vertices_.clear();
     vertices_.reserve(corners.size());
-    for (const Vec2& p : corners) vertices_.push_back({p, {0.5f, 0.5f}, {0.0f, 0.0f}});
-    painter_->Draw(SpriteTexture(kWhite, 4), vertices_, color, {}, mask);
+    for (const Vec2& p : corners) vertices_.push_back({p, uv, {0.0f, 0.0f}});
+    painter_->Draw(*white.page, vertices_, color, {}, mask);
 }
 
 void UiRenderer::DrawLabel(std::string_view text, const Rect& rect, int pixels, const Color& color) {

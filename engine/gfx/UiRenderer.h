@@ -13,6 +13,7 @@
 #include "gfx/MinimapRenderer.h"
 #include "gfx/ShaderSources.h"
 #include "gfx/Texture.h"
+#include "gfx/UiAtlas.h"
 #include "gfx/UiDrawing.h"
 #include "gfx/UiPainter.h"
 #include "ui/Rect.h"
@@ -30,7 +31,8 @@ class Text;
 // control they belong to; built-in sprites rendered at the size they are
 // drawn; sliced, filled, aspect-kept and turned by their object's z
 // rotation), Texts (wrapped at spaces to their rectangle's width), and
-// Minimaps. Needs a current GL context.
+// Minimaps. Glyphs and built-in sprites share atlas pages, so a screen goes
+// out in a few draws. Needs a current GL context.
 class UiRenderer : private UiDrawing {
 public:
     // Null with `error` set when the UI shader does not build; a missing
@@ -70,7 +72,8 @@ private:
     std::vector<std::vector<char32_t>> WrapLines(std::string_view text, int pixelSize, float width);
     float LineWidth(const std::vector<char32_t>& line, int pixelSize);
     void DrawLines(std::string_view text, const Rect& rect, Vec2 anchor, int pixelSize, const Color& color);
-    const Texture& SpriteTexture(std::string_view name, int size);
+    // Where a built-in sprite rendered `size` texels square sits in the atlas.
+    const AtlasRegion& SpriteRegion(std::string_view name, int size);
     const Texture& PictureTexture(const std::shared_ptr<const SpritePicture>& picture);
 
     // UiDrawing, for the minimap.
@@ -79,9 +82,10 @@ private:
     void DrawLabel(std::string_view text, const Rect& rect, int pixels, const Color& color) override;
 
     std::unique_ptr<UiPainter> painter_;
+    UiAtlas atlas_;
     GlyphCache glyphs_;
     MinimapRenderer minimap_;
-    std::map<std::pair<std::string, int>, Texture> sprites_;
+    std::map<std::pair<std::string, int>, AtlasRegion> sprites_;
     // Run-time pictures by identity; dropped once their sprite is gone.
     std::map<const SpritePicture*, std::pair<std::weak_ptr<const SpritePicture>, Texture>> pictures_;
     std::vector<UiVertex> vertices_;

@@ -20,17 +20,14 @@ bool Apart(const Placed& a, const Placed& b, int padding) {
 TEST(AtlasPacker, FillsRowsWithoutOverlapUntilThePageIsFull) {
     AtlasPacker packer(64, 64, 1);
     std::vector<Placed> placed;
-    // Mixed sizes, as glyphs come: until one no longer fits.
+    // Mixed sizes, as glyphs come, again and again: each one that still fits.
     const int sizes[][2] = {{10, 12}, {7, 15}, {20, 9}, {13, 13}, {5, 30}, {18, 11}, {9, 9}, {22, 14}, {16, 16}, {12, 20}};
     for (int round = 0; round < 10; ++round) {
         for (const auto& s : sizes) {
-            const auto spot = packer.Place(s[0], s[1]);
-            if (!spot) goto full;
-            placed.push_back({spot->x, spot->y, s[0], s[1]});
+            if (const auto spot = packer.Place(s[0], s[1])) placed.push_back({spot->x, spot->y, s[0], s[1]});
         }
     }
-full:
-    ASSERT_GE(placed.size(), 8u);
+    ASSERT_GE(placed.size(), 10u);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Placed& p = placed[i];
         EXPECT_GE(p.x, 1);
@@ -53,14 +50,34 @@ TEST(AtlasPacker, RefusesWhatCannotFitAnEmptyPage) {
     }
 }
 
-TEST(AtlasPacker, ANewRowStartsUnderTheTallestOfTheLast) {
-    AtlasPacker packer(32, 64, 1);
-    ASSERT_TRUE(packer.Place(10, 5));
-    ASSERT_TRUE(packer.Place(10, 20));
-    const auto next = packer.Place(12, 4);  // no room left in the first row
+TEST(AtlasPacker, SmallRectanglesShareARowOfTheirOwnSizeNotATallOne) {
+    AtlasPacker packer(64, 128, 1);
+    ASSERT_TRUE(packer.Place(10, 5));   // a row 8 high
+    ASSERT_TRUE(packer.Place(10, 20));  // too tall for it: a row of 24 under it
+    auto next = packer.Place(12, 4);
     ASSERT_TRUE(next);
-    EXPECT_EQ(next->x, 1);
-    EXPECT_EQ(next->y, 22 + 1);
+    EXPECT_EQ(next->y, 1) << "back in the short row";
+    EXPECT_EQ(next->x, 12 + 1);
+    next = packer.Place(10, 18);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->y, 8 + 1) << "beside the tall one";
+
+    // A small one never takes the tall row while the page has room below.
+    AtlasPacker icons(32, 64, 1);
+    ASSERT_TRUE(icons.Place(10, 30));
+    next = icons.Place(4, 4);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->y, 32 + 1);
+}
+
+TEST(AtlasPacker, AFullPageStillFillsItsTallRowsWithSmallOnes) {
+    AtlasPacker packer(16, 24, 1);
+    ASSERT_TRUE(packer.Place(4, 22));  // the whole height in one row
+    // No room for a row of its own: a small one goes beside the tall one.
+    const auto next = packer.Place(4, 4);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->y, 1);
+    EXPECT_EQ(next->x, 6 + 1);
 }
 
 }  // namespace

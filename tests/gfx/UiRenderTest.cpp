@@ -509,6 +509,43 @@ TEST_F(UiDrawTest, SlicedPanelsKeepRoundCornersOfOneSizeAtAnySize) {
     EXPECT_GT(ClearFromLeft(stretched, r, 0.05f), 40);
 }
 
+// Panels, icons, fills and text share the atlas: one draw, each with its own
+// colour and fill, in the order they were laid out.
+TEST_F(UiDrawTest, AScreenOfPanelsIconsFillsAndTextIsOneDraw) {
+    ASSERT_TRUE(Reopen(1280, 720));
+    GameObject& canvas = Canvas();
+    Image& panel = Panel(canvas, {300, 500}, {400, 200});
+    Image& gauge = ImageIn(canvas, {900, 500}, {400, 100}, {0, 1, 0, 1});
+    gauge.sprite = {"builtin:white", Sprite::LoadAsset(engine().assets(), "builtin:white")};
+    gauge.type = ImageType::Filled;
+    gauge.fillMethod = FillMethod::Horizontal;
+    gauge.setFillAmount(0.5f);
+    Image& icon = ImageIn(canvas, {300, 200}, {160, 160}, {1, 1, 1, 1});
+    icon.sprite = {"builtin:circle", Sprite::LoadAsset(engine().assets(), "builtin:circle")};
+    // Over the panel: drawn after it, it covers it.
+    Image& badge = ImageIn(canvas, {300, 500}, {60, 60}, {0, 0, 1, 1});
+    auto& label = RectIn(canvas, {900, 200}, {400, 100}).AddComponent<Text>();
+    label.text = "Stop 12";
+    label.fontSize = 48;
+
+    const CapturedFrame f = app->Capture(engine());
+    EXPECT_EQ(app->lastStats().uiDrawCalls, 1);
+    const Vec2 screen{1280, 720};
+    auto at = [&](const Image& image, Vec2 frac) {
+        const Rect r = image.gameObject().GetComponent<RectTransform>()->ScreenRect(screen);
+        const Vec2 p = r.min + frac * r.size();
+        return f.pixel(int(p.x), f.height - 1 - int(p.y));
+    };
+    EXPECT_TRUE(Magenta(at(panel, {0.1f, 0.5f})));
+    EXPECT_GT(at(badge, {0.5f, 0.5f})[2], 250);
+    EXPECT_LT(at(badge, {0.5f, 0.5f})[0], 5) << "the badge over the panel";
+    EXPECT_GT(at(gauge, {0.25f, 0.5f})[1], 250);
+    EXPECT_LT(at(gauge, {0.75f, 0.5f})[1], 5) << "the gauge's fill is its own";
+    EXPECT_GT(at(icon, {0.5f, 0.5f})[0], 250);
+    EXPECT_LT(at(icon, {0.03f, 0.03f})[0], 5) << "the icon keeps its round shape";
+    EXPECT_FALSE(Where(f, Bright).empty());
+}
+
 TEST_F(UiDrawTest, ControlsTintTheirGraphicAndSlidersShowTheirValue) {
     GameObject& canvas = Canvas();
     GameObject& bar = RectIn(canvas, {640, 360}, {800, 100});
