@@ -6,6 +6,9 @@
 namespace busline {
 namespace {
 
+// Route segments looked through, on from the last place, for the bus.
+constexpr std::size_t kSearchWindow = 40;
+
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 
 float Heading(const Vec3& a, const Vec3& b) {
@@ -33,30 +36,10 @@ void RouteFollower::SetRoute(std::vector<Vec3> points) {
     remaining_ = cumulative_.empty() ? 0.0f : cumulative_.back();
 }
 
-std::size_t RouteFollower::NearestSegment(const Vec3& position) const {
-    // Search a window ahead of the last progress so a loop in the route never
-    // sends the bus back to its start.
-    std::size_t best = progress_;
-    float bestDistance = 1e30f;
-    const std::size_t end = std::min(route_.size() - 1, progress_ + 40);
-    for (std::size_t i = progress_; i < end; ++i) {
-        const Vec2 a = Flat(route_[i]), b = Flat(route_[i + 1]), p = Flat(position);
-        const Vec2 ab = b - a;
-        const float t = glm::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-        const float d = glm::length(p - (a + ab * t));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
-}
+RoutePlace RouteFollower::Nearest(const Vec3& position) const { return NearestOnRoute(route_, position, progress_, kSearchWindow); }
 
-Vec3 RouteFollower::PointAhead(std::size_t segment, const Vec3& from, float distance) const {
-    const Vec2 a = Flat(route_[segment]), b = Flat(route_[segment + 1]);
-    const Vec2 ab = b - a;
-    const float t = glm::clamp(glm::dot(Flat(from) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    float along = cumulative_[segment] + t * glm::length(ab) + distance;
+Vec3 RouteFollower::PointAhead(const RoutePlace& place, float distance) const {
+    const float along = cumulative_[place.segment] + place.t * glm::length(Flat(route_[place.segment + 1]) - Flat(route_[place.segment])) + distance;
     if (along >= cumulative_.back()) return route_.back();
     auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), along);
     const std::size_t i = static_cast<std::size_t>(it - cumulative_.begin()) - 1;
@@ -98,7 +81,8 @@ VehicleControls RouteFollower::Drive(const Vec3& position, const Vec3& forward, 
         c.brake = 1.0f;
         return c;
     }
-    const std::size_t segment = NearestSegment(position);
+    const RoutePlace place = Nearest(position);
+    const std::size_t segment = place.segment;
     progress_ = segment;
     const Vec2 a = Flat(route_[segment]);
     const float here = cumulative_[segment] + glm::length(Flat(position) - a);
@@ -112,7 +96,7 @@ VehicleControls RouteFollower::Drive(const Vec3& position, const Vec3& forward, 
 
     // Pure pursuit: steer along the arc through a point ahead.
     const float lookAhead = settings_.minLookAhead + settings_.lookAheadPerKmh * std::abs(speedKmh);
-    const Vec3 goal = PointAhead(segment, position, lookAhead);
+    const Vec3 goal = PointAhead(place, lookAhead);
     const float heading = std::atan2(forward.x, forward.z);
     const float alpha = AngleBetween(heading, Heading(position, goal));
     const float distance = std::max(glm::length(Flat(goal) - Flat(position)), 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "autopilot/RoutePlace.h"
 #include "core/Math.h"
 #include "physics/Vehicle.h"
 
@@ -41,8 +42,8 @@ public:
     static float BendSpeedKmh(float angleRad, float length, float lateralAccel);
 
 private:
-    std::size_t NearestSegment(const Vec3& position) const;
-    Vec3 PointAhead(std::size_t segment, const Vec3& from, float distance) const;
+    RoutePlace Nearest(const Vec3& position) const;
+    Vec3 PointAhead(const RoutePlace& place, float distance) const;
     float TargetSpeedKmh(std::size_t segment, const Vec3& position) const;
 
     Settings settings_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/RoutePlace.h"
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "core/World.h"
@@ -69,20 +70,9 @@ void TrafficCaution::TraceWay(const std::vector<Vec3>& route, const Vec3& middle
         progress_ = 0;
     }
     // The bus's place on the route, searched a little way on from the last.
-    float bestDistance = 1e30f, bestT = 0.0f;
-    std::size_t best = progress_;
-    const Vec3 m{middle.x, 0.0f, middle.z};
-    for (std::size_t i = progress_; i + 1 < route.size() && i < progress_ + kSearchWindow; ++i) {
-        const Vec3 a{route[i].x, 0.0f, route[i].z}, b{route[i + 1].x, 0.0f, route[i + 1].z};
-        const Vec3 ab = b - a;
-        const float t = std::clamp(glm::dot(m - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-        const float d = glm::length(m - (a + ab * t));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-            bestT = t;
-        }
-    }
+    const RoutePlace place = NearestOnRoute(route, middle, progress_, kSearchWindow);
+    const std::size_t best = place.segment;
+    const float bestT = place.t;
     progress_ = best;
     // Walk it on in even steps.
     float walked = 0.0f, carry = 0.0f;
