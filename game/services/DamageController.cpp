@@ -66,15 +66,17 @@ void DamageController::Track() {
 
 Vec3 DamageController::VelocityAt(const Vec3& point) const { return ownVelocity_ + glm::cross(ownSpin_, point - transform().position()); }
 
-bool DamageController::IsStrike(const Collision& collision) {
+bool DamageController::IsStrike(const Collision& collision) { return WhyNoStrike(collision).empty(); }
+
+std::string DamageController::WhyNoStrike(const Collision& collision) {
     // A jump since the last step shows before its contacts do.
     if (tracking_ && glm::length(transform().position() - lastPosition_) > kTeleportMetres) Track();
-    if (world().engine().clock().time() < settledAt_) return false;
-    if (collision.gameObject && collision.gameObject->CompareTag("Player")) return false;  // the driver on foot
-    if (collision.normal.y > kGroundNormalY) return false;
+    if (world().engine().clock().time() < settledAt_) return "just put there";
+    if (collision.gameObject && collision.gameObject->CompareTag("Player")) return "the driver on foot";
+    if (collision.normal.y > kGroundNormalY) return "from below";
     // The normal points from the other towards the bus.
     const float intoContact = glm::dot(VelocityAt(collision.point), -collision.normal);
-    return intoContact >= MinImpactSpeed;
+    return intoContact >= MinImpactSpeed ? std::string() : "under " + SpeedText(MinImpactSpeed) + " m/s";
 }
 
 void DamageController::OnCollisionEnter(const Collision& collision) {
@@ -82,8 +84,8 @@ void DamageController::OnCollisionEnter(const Collision& collision) {
     const std::string what = collision.gameObject ? collision.gameObject->name() : std::string("something");
     const std::string speed = SpeedText(glm::dot(VelocityAt(collision.point), -collision.normal));
     // Every contact is logged, so a long run tells what the bus touched and why it did not count.
-    if (!IsStrike(collision)) {
-        world().engine().log().Info("bus touched " + what + " at " + speed + " m/s, no knock");
+    if (const std::string why = WhyNoStrike(collision); !why.empty()) {
+        world().engine().log().Info("bus touched " + what + " at " + speed + " m/s, no knock: " + why);
         return;
     }
     Slider& gauge = *gpController->Damage;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/TypeRegistry.h"
@@ -37,6 +39,8 @@ public:
 
     // Whether the contact is a strike that wears the bus (and costs XP).
     bool IsStrike(const Collision& collision);
+    // Why a contact is no strike ("under 1.0 m/s", "from below", ...); empty for a strike.
+    std::string WhyNoStrike(const Collision& collision);
     // The bus's own velocity over the last physics step.
     Vec3 ownVelocity() const { return ownVelocity_; }
     // How fast the bus's body at `point` moves, its turning included.
