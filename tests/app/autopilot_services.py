@@ -14,6 +14,7 @@ usage: autopilot_services.py BUSLINE ASSETS WORKDIR [TRIPS] [--worn CONDITION]
 import json
 import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 from pathlib import Path
@@ -50,6 +51,14 @@ def shortened_assets(source, target):
         if component["type"] == "MoodController":
             component["maxValue"] = 70
     bus.write_text(json.dumps(data, indent=1))
+
+
+def stored_coins(data):
+    """The wallet as the data folder keeps it."""
+    db = sqlite3.connect(f"file:{data / 'prefs.db'}?mode=ro", uri=True)
+    row = db.execute("SELECT ival FROM prefs WHERE key = 'TotalCoins'").fetchone()
+    db.close()
+    return row[0] if row else 0
 
 
 def in_order(lines, wanted, start=0):
@@ -118,10 +127,12 @@ def main():
     rewards = sum(levels[i % len(levels)]["CashReward"] for i in range(trips))
     paid = sum(int(m.group(1)) for l in lines for m in [re.search(r": paid (\d+)$", l)] if m)
     gifts = sum(int(m.group(1)) for l in lines for m in [re.search(r"You Have Recieved (\d+) Coins", l)] if m)
-    coins = int(match.group(2))
+    coins = stored_coins(work / "data")
+    if coins != int(match.group(2)):
+        fail(f'stored "TotalCoins" {coins}, the summary says {match.group(2)}')
     if coins != rewards + gifts - paid:
-        fail(f"coins {coins}, expected rewards {rewards} and gift cards {gifts} minus prices {paid}")
-    print(f"coins {coins} = rewards {rewards} + gift cards {gifts} - prices {paid}")
+        fail(f'"TotalCoins" {coins}, expected rewards {rewards} and gift cards {gifts} minus prices {paid}')
+    print(f'"TotalCoins" {coins} = rewards {rewards} + gift cards {gifts} - prices {paid}')
 
 
 if __name__ == "__main__":
