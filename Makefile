@@ -5,7 +5,12 @@ ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_RUNS ?= 1000000
 FUZZ_TARGETS := scene map settings
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+# intercept_tls_get_addr=0 here and in the asan test preset: GCC 12's runtime takes a
+# thread-local block of a loaded library (the GL driver's) that malloc happened to put
+# 16 bytes into a page for an old glibc layout, reads a bogus range from the two words
+# before it and the leak checker's tracer crashes scanning it at exit. Without the flag
+# those blocks are still scanned, as heap reachable from the thread.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps configure build play test asan fuzz bench install clean
@@ -22,10 +27,10 @@ build: configure
 play: build
 	scripts/play
 
-# The whole suite, with the fuzz corpus replay. The sanitizer run (make asan) stays
-# out of it until LeakSanitizer's exit-time tracer stops crashing in the GL tests.
+# The whole suite, with the fuzz corpus replay, then the sanitizer run.
 test: build
 	ctest --preset default -j $(JOBS)
+	$(MAKE) --no-print-directory asan
 
 # Unit tests and corpus replay under AddressSanitizer and UBSan, then one
 # headless autopilot trip; the end-to-end tests stay in the default tree.
@@ -41,7 +46,9 @@ asan: deps
 	@grep '^\[info\] busline: scene Gameplay, .*, trips 1,' $(ASAN)/autopilot/run.log
 
 # Long libFuzzer runs (clang): FUZZ_RUNS inputs per target, new finds kept in $(FUZZ)/corpus.
-fuzz: deps
+fuzz:
+	scripts/install-deps fuzz
+	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is not on PATH (it comes with Debian's clang package)" >&2; exit 1; }
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do \
