@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "core/Engine.h"
@@ -19,13 +20,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The data folder of this run, removed again when the process exits.
+class ScratchFolder {
+public:
+    ScratchFolder() : path_(fs::temp_directory_path() / ("busline-fuzz-settings-" + std::to_string(::getpid()))) {
+        fs::create_directories(path_ / "settings");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        const fs::path f = fs::temp_directory_path() / ("busline-fuzz-settings-" + std::to_string(::getpid()));
-        fs::create_directories(f / "settings");
-        return f;
-    }();
-    return folder;
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 struct Target {
