@@ -56,6 +56,15 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, Vec3 center, float radius)
     return std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) { return glm::dot(Vec3(p), center) + p.w >= -radius; });
 }
 
+// False only when the whole box lies outside one plane: a box round spheres
+// passes wherever one of them does.
+bool BoxVisible(const std::array<Vec4, 6>& planes, Vec3 min, Vec3 max) {
+    const Vec3 center = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    return std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) {
+        return glm::dot(Vec3(p), center) + p.w >= -glm::dot(glm::abs(Vec3(p)), half);
+    });
+}
+
 int FogModeOf(const RenderSettings& s) {
     if (!s.fog) return 0;
     switch (s.fogMode) {
@@ -280,45 +289,54 @@ void SceneGatherer::FitShadow(Engine& engine, const Camera& camera, float aspect
 }
 
 void SceneGatherer::GatherRenderers(Engine& engine, FrameScene& out) {
-    const auto planes = FrustumPlanes(out.projection * out.view);
-    const auto shadowPlanes = FrustumPlanes(out.shadow.viewProjection);
+    RendererCull cull{FrustumPlanes(out.projection * out.view), FrustumPlanes(out.shadow.viewProjection), 0};
     RenderWorld& renderWorld = RenderWorld::Of(engine);
-    std::uint64_t settledKey = 0;
-    for (const RenderWorld::Drawable& d : renderWorld.Drawables()) {
-        const MeshRenderer* r = d.renderer.get();
-        if (!r) continue;
-        const Material& material = r->currentMaterial();
-        if (material.shader == "Skybox") continue;
-        const Mat4& model = d.model;
-        const Vec3 center = d.center;
-        const float radius = d.radius;
-        const bool transparent = material.shader == "Transparent" || material.color.a < 0.999f;
-        if (out.shadow.enabled && r->castShadows && !transparent && SphereVisible(shadowPlanes, center, radius) &&
-            CastsIntoView(out.shadow, out.towardSun, center, radius)) {
-            if (renderWorld.Settled(d)) {
-                out.settledCasters.push_back({&r->mesh, d.meshId, model});
-                // Summed, so the order the renderers are kept in does not matter.
-                settledKey += Mixed(reinterpret_cast<std::uintptr_t>(r), d.version, d.meshGeneration, d.meshId);
-            } else {
-                out.casters.push_back({&r->mesh, d.meshId, model});
-            }
+    renderWorld.BeginFrame();
+    for (const RenderWorld::Drawable& d : renderWorld.Moving()) AddRenderer(renderWorld, d, cull, out);
+    for (RenderWorld::Cell& cell : renderWorld.Cells()) {
+        const bool seen = BoxVisible(cull.view, cell.min, cell.max);
+        if (!seen && !(out.shadow.enabled && BoxVisible(cull.shadow, cell.min, cell.max))) continue;
+        for (RenderWorld::Drawable& d : cell.drawables) {
+            if (const MeshRenderer* r = d.renderer.get(); r && r->mesh != d.mesh) renderWorld.Restate(cell, d);
+            AddRenderer(renderWorld, d, cull, out);
         }
-        if (!SphereVisible(planes, center, radius)) continue;
-        DrawItem item;
-        item.model = model;
-        item.normalMatrix = d.normalMatrix;
-        item.mesh = &r->mesh;
-        item.meshId = d.meshId;
-        item.color = material.color;
-        item.emission = Linear(material.emissionColor);
-        item.unlit = material.shader == "Unlit";
-        item.transparent = transparent;
-        item.receiveShadows = r->receiveShadows;
-        item.distance = glm::distance(center, out.cameraPosition);
-        (item.transparent ? out.transparent : out.opaque).push_back(item);
     }
     std::sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    out.shadow.settledKey = Mixed(settledKey, out.settledCasters.size(), 0, 0);
+    out.shadow.settledKey = Mixed(cull.settledKey, out.settledCasters.size(), 0, 0);
+}
+
+void SceneGatherer::AddRenderer(const RenderWorld& renderWorld, const RenderWorld::Drawable& d, RendererCull& cull, FrameScene& out) {
+    const MeshRenderer* r = d.renderer.get();
+    if (!r) return;
+    const Material& material = r->currentMaterial();
+    if (material.shader == "Skybox") return;
+    const Mat4& model = d.model;
+    const Vec3 center = d.center;
+    const float radius = d.radius;
+    const bool transparent = material.shader == "Transparent" || material.color.a < 0.999f;
+    if (out.shadow.enabled && r->castShadows && !transparent && SphereVisible(cull.shadow, center, radius) &&
+        CastsIntoView(out.shadow, out.towardSun, center, radius)) {
+        if (renderWorld.Settled(d)) {
+            out.settledCasters.push_back({&r->mesh, d.meshId, model});
+            // Summed, so the order the renderers are kept in does not matter.
+            cull.settledKey += Mixed(reinterpret_cast<std::uintptr_t>(r), d.version, d.meshGeneration, d.meshId);
+        } else {
+            out.casters.push_back({&r->mesh, d.meshId, model});
+        }
+    }
+    if (!SphereVisible(cull.view, center, radius)) return;
+    DrawItem item;
+    item.model = model;
+    item.normalMatrix = d.normalMatrix;
+    item.mesh = &r->mesh;
+    item.meshId = d.meshId;
+    item.color = material.color;
+    item.emission = Linear(material.emissionColor);
+    item.unlit = material.shader == "Unlit";
+    item.transparent = transparent;
+    item.receiveShadows = r->receiveShadows;
+    item.distance = glm::distance(center, out.cameraPosition);
+    (item.transparent ? out.transparent : out.opaque).push_back(item);
 }
 
 }  // namespace busline

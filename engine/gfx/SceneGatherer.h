@@ -1,6 +1,10 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "core/Math.h"
 #include "gfx/FrameScene.h"
+#include "render/RenderWorld.h"
 
 namespace busline {
 
@@ -31,7 +35,15 @@ private:
     static void GatherWeather(Engine& engine, FrameScene& out);
     static void GatherLights(Engine& engine, FrameScene& out);
     static void FitShadow(Engine& engine, const Camera& camera, float aspect, FrameScene& out);
+    // The planes renderers are tested against, and the settled casters' key as it adds up.
+    struct RendererCull {
+        std::array<Vec4, 6> view;
+        std::array<Vec4, 6> shadow;
+        std::uint64_t settledKey = 0;
+    };
+    // Moving renderers one by one; settled ones by their cell first.
     static void GatherRenderers(Engine& engine, FrameScene& out);
+    static void AddRenderer(const RenderWorld& renderWorld, const RenderWorld::Drawable& d, RendererCull& cull, FrameScene& out);
 };
 
 }  // namespace busline

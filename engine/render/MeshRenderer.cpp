@@ -17,6 +17,7 @@ const Material& MeshRenderer::currentMaterial() const {
 
 void MeshRenderer::OnEnable() { RenderWorld::Of(world().engine()).Add(*this); }
 void MeshRenderer::OnDisable() { RenderWorld::Of(world().engine()).Remove(*this); }
+void MeshRenderer::OnTransformMoved(Transform&) { RenderWorld::Of(world().engine()).Wake(*this); }
 
 void MeshRenderer::SetColor(std::string hex) {
     // The same rules as colours in data files.

@@ -4,13 +4,14 @@
 
 #include "core/AssetRef.h"
 #include "core/Component.h"
+#include "core/Transform.h"
 #include "core/TypeRegistry.h"
 #include "render/Material.h"
 
 namespace busline {
 
 // Draws a mesh built by code ("box", "cylinder", "bus_body", ...) with a material.
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private TransformListener {
 public:
     // The shared asset, as authored; never changed through this renderer.
     AssetRef<Material> material;
@@ -35,9 +36,15 @@ public:
 private:
     friend class RenderWorld;
     void SetColor(std::string hex);
+    // Heard only while filed in the render world's grid.
+    void OnTransformMoved(Transform& moved) override;
 
     std::optional<Material> own_;
-    int slot_ = -1;  // in the render world while enabled
+    // Where the render world keeps it while enabled: the cell (-1 for the
+    // moving list) and the place in it.
+    int cell_ = -1;
+    int slot_ = -1;
+    bool woken_ = false;
 };
 
 }  // namespace busline

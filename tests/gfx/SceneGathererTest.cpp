@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -309,6 +310,58 @@ TEST_F(SceneGathererTest, StillCastersSettleAndAnyChangeToThemChangesTheirKey) {
     for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
     EXPECT_EQ(s.settledCasters.size(), 2u);
     EXPECT_NE(s.shadow.settledKey, still) << "B stands elsewhere with another mesh";
+}
+
+// Still renderers go into ground cells that are tested before them; whatever
+// happens to one afterwards shows in the very next frame.
+TEST_F(SceneGathererTest, StillRenderersAreCulledByTheirCellAndLeaveItWhenTheyChange) {
+    AddCamera({0, 2, -10}, {0, 0, 0});
+    MeshRenderer& ahead = *AddBox("Ahead", {0, 0, 10}, {1, 0, 0, 1}).GetComponent<MeshRenderer>();
+    MeshRenderer& behind = *AddBox("Behind", {0, 0, -300}, {1, 0, 0, 1}).GetComponent<MeshRenderer>();
+    MeshRenderer& aside = *AddBox("Aside", {400, 0, 10}, {1, 0, 0, 1}).GetComponent<MeshRenderer>();
+    RenderWorld& renderWorld = RenderWorld::Of(engine());
+    FrameScene s;
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
+    EXPECT_EQ(renderWorld.filedCount(), 3u);
+    ASSERT_EQ(s.opaque.size(), 1u);
+    EXPECT_EQ(s.opaque[0].mesh, &ahead.mesh);
+    const MeshId box = s.opaque[0].meshId;
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        Vec3 at;  // where it is drawn after
+    };
+    const Change changes[] = {
+        {"moved into view", [&] { behind.transform().setPosition({2, 0, 12}); }, {2, 0, 12}},
+        {"its parent moved it", [&] {
+             GameObject& holder = world().Create("Holder");
+             aside.transform().SetParent(&holder.transform());
+             holder.transform().setPosition({-396, 0, 0});
+         }, {4, 0, 10}},
+    };
+    for (const Change& c : changes) {
+        for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
+        c.make();
+        s = Gather();
+        const bool shown = std::any_of(s.opaque.begin(), s.opaque.end(), [&](const DrawItem& item) {
+            return glm::distance(Vec3(item.model[3]), c.at) < 1e-3f;
+        });
+        EXPECT_TRUE(shown) << c.what;
+    }
+    // A still one given another mesh is drawn with it at once.
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
+    ahead.mesh = "cylinder";
+    s = Gather();
+    const auto drawn = std::find_if(s.opaque.begin(), s.opaque.end(), [&](const DrawItem& item) { return item.mesh == &ahead.mesh; });
+    ASSERT_NE(drawn, s.opaque.end());
+    EXPECT_NE(drawn->meshId, box);
+    // Turned off and gone, from the grid as from the rest.
+    ahead.setEnabled(false);
+    world().DestroyImmediate(behind.gameObject());
+    s = Gather();
+    EXPECT_EQ(s.opaque.size(), 1u);
+    EXPECT_EQ(renderWorld.drawableCount(), 1u);
 }
 
 TEST_F(SceneGathererTest, RainFollowsItsEffectWhileActiveAndEnabled) {
