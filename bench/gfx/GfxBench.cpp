@@ -27,7 +27,7 @@
 #include "autopilot/Autopilot.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
-#include "gfx/WindowApp.h"
+#include "gfx/RenderWindow.h"
 #include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/Light.h"
@@ -133,7 +133,7 @@ std::unique_ptr<Engine> PlayGameplay() {
 struct Bench {
     Town town;
     std::unique_ptr<Engine> gameplay;
-    std::unique_ptr<WindowApp> app;
+    std::unique_ptr<RenderWindow> view;
     Vec2 size{0.0f};
 };
 
@@ -143,18 +143,18 @@ Bench& Shared() {
         Bench b;
         b.town.engine = std::make_unique<Engine>(EngineConfig{.echoLog = false});
         InstallRenderState(*b.town.engine);
-        b.app = std::make_unique<WindowApp>();
-        WindowAppOptions options;
+        b.view = std::make_unique<RenderWindow>();
+        RenderWindowOptions options;
         options.window.width = 1280;
         options.window.height = 720;
         options.window.hidden = true;
-        if (!b.app->Open(*b.town.engine, options)) {
-            std::fprintf(stderr, "bench_gfx: no GL context: %s\n", b.app->lastError().c_str());
+        if (!b.view->Open(*b.town.engine, options)) {
+            std::fprintf(stderr, "bench_gfx: no GL context: %s\n", b.view->lastError().c_str());
             std::exit(1);
         }
         BuildTown(b.town);
         b.gameplay = PlayGameplay();
-        b.size = b.app->drawableSize();
+        b.size = b.view->drawableSize();
         return b;
     }();
     return bench;
@@ -178,7 +178,7 @@ void Gather(benchmark::State& state, Engine& engine) {
     SetLevel(engine, state);
     std::size_t items = 0, casters = 0, settled = 0;
     for (auto _ : state) {
-        const FrameScene& s = b.app->renderer().Gather(engine, b.size);
+        const FrameScene& s = b.view->renderer().Gather(engine, b.size);
         items = s.opaque.size() + s.transparent.size();
         casters = s.casters.size();
         settled = s.settledCasters.size();
@@ -192,15 +192,15 @@ void Gather(benchmark::State& state, Engine& engine) {
 void Draw(benchmark::State& state, Engine& engine, bool finish) {
     Bench& b = Shared();
     SetLevel(engine, state);
-    b.app->renderer().Draw(engine, b.size);  // warm caches: meshes, glyphs, the shadow map
+    b.view->renderer().Draw(engine, b.size);  // warm caches: meshes, glyphs, the shadow map
     glFinish();
     FrameStats stats;
     for (auto _ : state) {
-        stats = b.app->renderer().Draw(engine, b.size);
+        stats = b.view->renderer().Draw(engine, b.size);
         if (finish) glFinish();
         state.PauseTiming();
         if (!finish) glFinish();  // the GPU's backlog is not this frame's submit cost
-        b.app->window().Swap();
+        b.view->window().Swap();
         state.ResumeTiming();
     }
     Report(state, engine, stats);
@@ -210,14 +210,14 @@ void Draw(benchmark::State& state, Engine& engine, bool finish) {
 void Submit(benchmark::State& state, Engine& engine) {
     Bench& b = Shared();
     SetLevel(engine, state);
-    b.app->renderer().Draw(engine, b.size);
+    b.view->renderer().Draw(engine, b.size);
     glFinish();
     FrameStats stats;
     for (auto _ : state) {
-        stats = b.app->renderer().Submit(engine, b.size);
+        stats = b.view->renderer().Submit(engine, b.size);
         state.PauseTiming();
         glFinish();
-        b.app->window().Swap();
+        b.view->window().Swap();
         state.ResumeTiming();
     }
     Report(state, engine, stats);
@@ -250,10 +250,10 @@ void BM_GameplayPlaying(benchmark::State& state) {
         state.PauseTiming();
         engine.Tick(kFrame);
         state.ResumeTiming();
-        stats = b.app->renderer().Draw(engine, b.size);
+        stats = b.view->renderer().Draw(engine, b.size);
         state.PauseTiming();
         glFinish();
-        b.app->window().Swap();
+        b.view->window().Swap();
         shadowDraws += stats.shadowDrawCalls;
         kept += stats.shadowKept ? 1.0 : 0.0;
         state.ResumeTiming();
@@ -289,15 +289,15 @@ void SaveShots(Bench& b, const std::string& prefix) {
     Engine& engine = *b.gameplay;
     QualitySettings& quality = QualitySettings::Of(engine);
     auto shoot = [&](const std::string& name) {
-        b.app->renderer().Draw(engine, b.size);
-        b.app->SaveScreenshot(engine, prefix + "-gameplay-" + name + ".png");
+        b.view->renderer().Draw(engine, b.size);
+        b.view->SaveScreenshot(engine, prefix + "-gameplay-" + name + ".png");
     };
     for (int level = 0; level < 3; ++level) {
         quality.SetQualityLevel(level);
         shoot(quality.current().name);
     }
     // High again once the still city's shadow is kept between frames: the same picture.
-    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) b.app->renderer().Draw(engine, b.size);
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) b.view->renderer().Draw(engine, b.size);
     shoot("High-settled");
     Sky* sky = engine.world().FindObjectOfType<Sky>();
     RenderSettings& settings = RenderSettings::Of(engine);
@@ -324,7 +324,7 @@ void SaveShots(Bench& b, const std::string& prefix) {
         shoot("night");
         sky->timeOfDay = 15.0f;
     }
-    b.app->SaveScreenshot(*b.town.engine, prefix + "-town.png");
+    b.view->SaveScreenshot(*b.town.engine, prefix + "-town.png");
 }
 
 // The main menu over the showroom's plaza with the daily reward on top, then
@@ -337,9 +337,9 @@ void SaveMenuShots(Bench& b, const std::string& prefix) {
         for (int i = 0; i < int(seconds / kFrame); ++i) engine->Tick(kFrame);
     };
     auto shoot = [&](const std::string& name) {
-        const FrameStats stats = b.app->renderer().Draw(*engine, b.size);
+        const FrameStats stats = b.view->renderer().Draw(*engine, b.size);
         std::printf("%s: %d UI draws, %d scene draws\n", name.c_str(), stats.uiDrawCalls, stats.drawCalls);
-        b.app->SaveScreenshot(*engine, prefix + "-" + name + ".png");
+        b.view->SaveScreenshot(*engine, prefix + "-" + name + ".png");
     };
     auto press = [&](const char* path) {
         GameObject* o = engine->world().Find(path);
@@ -362,7 +362,7 @@ void SaveMenuShots(Bench& b, const std::string& prefix) {
 
 int main(int argc, char** argv) {
     Bench& b = Shared();
-    std::printf("GL renderer: %s\n", b.app->window().glDescription().c_str());
+    std::printf("GL renderer: %s\n", b.view->window().glDescription().c_str());
     std::printf("GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (const char* shot = std::getenv("BUSLINE_GFX_SHOT")) {
         SaveShots(b, shot);
@@ -371,6 +371,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    b.app.reset();
+    b.view.reset();
     return 0;
 }

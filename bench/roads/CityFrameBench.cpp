@@ -10,7 +10,7 @@
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
-#include "gfx/WindowApp.h"
+#include "gfx/RenderWindow.h"
 #include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/Light.h"
@@ -44,7 +44,7 @@ const CityView kViews[] = {
 
 struct CityScene {
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<WindowApp> app;
+    std::unique_ptr<RenderWindow> view;
     Transform* camera = nullptr;
     Sky* sky = nullptr;
 };
@@ -56,13 +56,13 @@ CityScene& SharedCity() {
         s.engine = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
         InstallRenderState(*s.engine);
         RegisterRoadsTypes(s.engine->types());
-        s.app = std::make_unique<WindowApp>();
-        WindowAppOptions options;
+        s.view = std::make_unique<RenderWindow>();
+        RenderWindowOptions options;
         options.window.width = 1280;
         options.window.height = 720;
         options.window.hidden = true;
-        if (!s.app->Open(*s.engine, options)) {
-            std::fprintf(stderr, "bench_roads: no GL context: %s\n", s.app->lastError().c_str());
+        if (!s.view->Open(*s.engine, options)) {
+            std::fprintf(stderr, "bench_roads: no GL context: %s\n", s.view->lastError().c_str());
             std::exit(1);
         }
         World& w = s.engine->world();
@@ -95,13 +95,13 @@ void BM_DrawCityFrame(benchmark::State& state) {
     CityScene& s = SharedCity();
     const CityView& view = kViews[state.range(0)];
     Show(s, view);
-    const Vec2 size = s.app->drawableSize();
-    s.app->Frame(*s.engine);  // uploads the meshes
+    const Vec2 size = s.view->drawableSize();
+    s.view->Present(*s.engine, false);  // uploads the meshes
     FrameStats stats;
     for (auto _ : state) {
-        stats = s.app->renderer().Draw(*s.engine, size);
+        stats = s.view->renderer().Draw(*s.engine, size);
         state.PauseTiming();
-        s.app->window().Swap();
+        s.view->window().Swap();
         state.ResumeTiming();
     }
     state.counters["drawCalls"] = stats.drawCalls;
@@ -119,7 +119,7 @@ void BM_FirstCityFrame(benchmark::State& state) {
     std::vector<const MeshRenderer*> renderers;
     for (const MeshRenderer* r : s.engine->world().FindObjectsOfType<MeshRenderer>(true))
         if (store.Find(r->mesh)) renderers.push_back(r);
-    const Vec2 size = s.app->drawableSize();
+    const Vec2 size = s.view->drawableSize();
     std::size_t vertices = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,9 +130,9 @@ void BM_FirstCityFrame(benchmark::State& state) {
             store.Add(r->mesh, std::move(copy));
         }
         state.ResumeTiming();
-        s.app->renderer().Draw(*s.engine, size);
+        s.view->renderer().Draw(*s.engine, size);
         state.PauseTiming();
-        s.app->window().Swap();
+        s.view->window().Swap();
         state.ResumeTiming();
     }
     state.counters["meshes"] = static_cast<double>(renderers.size());
@@ -146,7 +146,7 @@ void SaveCityShots(const std::string& prefix) {
     CityScene& s = SharedCity();
     for (const CityView& view : kViews) {
         Show(s, view);
-        s.app->SaveScreenshot(*s.engine, prefix + "-" + view.name + ".png");
+        s.view->SaveScreenshot(*s.engine, prefix + "-" + view.name + ".png");
     }
 }
 

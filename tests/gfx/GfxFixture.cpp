@@ -89,24 +89,24 @@ GameObject& EngineFixture::AddBox(const std::string& name, Vec3 position, Color 
 
 void GfxFixture::SetUp() {
     UseOffscreenVideo();
-    app = std::make_unique<WindowApp>();
-    WindowAppOptions options;
+    view = std::make_unique<RenderWindow>();
+    RenderWindowOptions options;
     options.window.width = 320;
     options.window.height = 240;
     options.window.hidden = true;
-    if (!app->Open(engine(), options)) BUSLINE_NO_GL(app->lastError());
+    if (!view->Open(engine(), options)) BUSLINE_NO_GL(view->lastError());
     KeepLoadedLibrariesMapped();
 }
 
 bool GfxFixture::Reopen(int width, int height) {
-    app.reset();
-    app = std::make_unique<WindowApp>();
-    WindowAppOptions options;
+    view.reset();
+    view = std::make_unique<RenderWindow>();
+    RenderWindowOptions options;
     options.window.width = width;
     options.window.height = height;
     options.window.hidden = true;
-    const bool ok = app->Open(engine(), options);
-    EXPECT_TRUE(ok) << app->lastError();
+    const bool ok = view->Open(engine(), options);
+    EXPECT_TRUE(ok) << view->lastError();
     if (ok) KeepLoadedLibrariesMapped();
     return ok;
 }

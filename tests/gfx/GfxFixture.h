@@ -9,7 +9,7 @@
 
 #include "core/Engine.h"
 #include "core/Math.h"
-#include "gfx/WindowApp.h"
+#include "gfx/RenderWindow.h"
 #include "platform/Window.h"
 
 namespace busline::test {
@@ -49,7 +49,7 @@ protected:
     // Replaces the window with one of this size; false (with a failure) if it will not open.
     bool Reopen(int width, int height);
 
-    std::unique_ptr<WindowApp> app;
+    std::unique_ptr<RenderWindow> view;
 };
 
 // Mean of r, g and b over the frame, 0..255.

@@ -48,8 +48,8 @@ TEST_F(ScreenshotTest, FileHoldsTheBackBufferTopRowFirst) {
     AddCamera({0, 1, -6}, {0, 0, 0});
     AddBox("Red", {0, 1, 0}, {1, 0, 0, 1});
     const auto path = root / "shot.png";
-    ASSERT_TRUE(app->SaveScreenshot(engine(), path)) << app->lastError();
-    const CapturedFrame frame = app->Capture(engine());
+    ASSERT_TRUE(view->SaveScreenshot(engine(), path)) << view->lastError();
+    const CapturedFrame frame = view->Capture(engine());
     const DecodedPng d = DecodeStoredPng(ReadFileBytes(path.string()));
     ASSERT_EQ(d.error, "");
     EXPECT_EQ(d.width, frame.width);

@@ -52,7 +52,7 @@ class ShadowRenderTest : public SceneRenderTest {
 protected:
     void SetUp() override {
         SceneRenderTest::SetUp();
-        if (!app) return;
+        if (!view) return;
         cam = &camera();
         sky = &AddSky(12.0f);
         sky->updateSky = false;
@@ -65,7 +65,7 @@ protected:
     }
     // How much darker the shaded point is than the sunny one.
     int Darkening() {
-        const CapturedFrame frame = app->Capture(engine());
+        const CapturedFrame frame = view->Capture(engine());
         return Brightness(PixelAt(frame, *cam, sunny)) - Brightness(PixelAt(frame, *cam, shaded));
     }
 
@@ -82,7 +82,7 @@ TEST_F(SceneRenderTest, BoxesAppearWhereTheCameraProjectsThem) {
     AddBox("Red", {-3, 0.5f, 0}, {1, 0, 0, 1});
     AddBox("Green", {0, 0.5f, 2}, {0, 1, 0, 1});
     AddBox("Blue", {3, 0.5f, 0}, {0, 0, 1, 1});
-    const CapturedFrame frame = app->Capture(engine());
+    const CapturedFrame frame = view->Capture(engine());
     ASSERT_EQ(frame.width, 320);
     struct Case {
         Vec3 at;
@@ -99,9 +99,9 @@ TEST_F(SceneRenderTest, BoxesAppearWhereTheCameraProjectsThem) {
     // Between the boxes, above them, is sky: no saturated primary there.
     const std::uint8_t* gap = PixelAt(frame, cam, {-1.5f, 3.0f, 0});
     EXPECT_LT(std::abs(int(gap[0]) - int(gap[1])), 120);
-    EXPECT_EQ(app->lastStats().drawCalls, 2);  // sky + the three boxes in one
-    EXPECT_EQ(app->lastStats().meshesDrawn, 3);
-    EXPECT_EQ(app->lastStats().triangles, 1u + 3u * 12u);
+    EXPECT_EQ(view->lastStats().drawCalls, 2);  // sky + the three boxes in one
+    EXPECT_EQ(view->lastStats().meshesDrawn, 3);
+    EXPECT_EQ(view->lastStats().triangles, 1u + 3u * 12u);
 }
 
 TEST_F(SceneRenderTest, ManyCopiesOfAMeshEachDrawInTheirOwnPlaceAndColour) {
@@ -132,14 +132,14 @@ TEST_F(SceneRenderTest, ManyCopiesOfAMeshEachDrawInTheirOwnPlaceAndColour) {
         if (v > knee) v = knee + (1.0f - knee) * (1.0f - std::exp(-(v - knee) / (1.0f - knee)));
         return 255.0f * std::pow(std::clamp(v, 0.0f, 1.0f), 1.0f / 2.2f);
     };
-    const CapturedFrame frame = app->Capture(engine());
+    const CapturedFrame frame = view->Capture(engine());
     for (std::size_t i = 0; i < boxes.size(); i += 5) {
         SCOPED_TRACE(i);
         const std::uint8_t* p = PixelAt(frame, cam, boxes[i].at + Vec3(0, 0.8f, 0));
         EXPECT_NEAR(p[0], shown(boxes[i].color.r), 4);
         EXPECT_NEAR(p[2], shown(boxes[i].color.b), 4);
     }
-    const FrameStats& stats = app->lastStats();
+    const FrameStats& stats = view->lastStats();
     EXPECT_EQ(stats.meshesDrawn, 144);
     EXPECT_EQ(stats.drawCalls, 1 + 2 + 1) << "sky, the boxes in two draws, the cylinders in one";
     EXPECT_EQ(stats.instancedBatches, 3);
@@ -150,12 +150,12 @@ TEST_F(SceneRenderTest, OnlyEnabledRenderersOnActiveObjectsDraw) {
     AddSky(12.0f);
     AddBox("Hidden", {-3, 0.5f, 0}, {1, 0, 0, 1}).SetActive(false);
     AddBox("Off", {3, 0.5f, 0}, {1, 0, 0, 1}).GetComponent<MeshRenderer>()->setEnabled(false);
-    const CapturedFrame frame = app->Capture(engine());
+    const CapturedFrame frame = view->Capture(engine());
     for (Vec3 at : {Vec3(-3, 0.5f, 0), Vec3(3, 0.5f, 0)}) {
         const std::uint8_t* p = PixelAt(frame, cam, at);
         EXPECT_FALSE(p[0] > p[1] + 40 && p[0] > p[2] + 40);
     }
-    EXPECT_EQ(app->lastStats().drawCalls, 1);
+    EXPECT_EQ(view->lastStats().drawCalls, 1);
 }
 
 TEST_F(SceneRenderTest, NightIsDarkerThanDay) {
@@ -163,9 +163,9 @@ TEST_F(SceneRenderTest, NightIsDarkerThanDay) {
     Sky& sky = AddSky(12.0f);
     for (int i = 0; i < 5; ++i) AddBox("Box", {-4.0f + 2.0f * float(i), 0.5f, 0}, {0.8f, 0.8f, 0.8f, 1});
     AddBox("Ground", {0, -0.05f, 0}, {0.5f, 0.6f, 0.5f, 1}, {40, 0.1f, 40});
-    const double day = MeanBrightness(app->Capture(engine()));
+    const double day = MeanBrightness(view->Capture(engine()));
     sky.timeOfDay = 0.0f;
-    const double night = MeanBrightness(app->Capture(engine()));
+    const double night = MeanBrightness(view->Capture(engine()));
     EXPECT_LT(night, day * 0.5) << "day " << day << " night " << night;
 }
 
@@ -174,7 +174,7 @@ TEST_F(SceneRenderTest, HeadlightSpotLightsTheGroundAtNight) {
     AddSky(0.0f);
     AddBox("Ground", {0, -0.05f, 0}, {0.8f, 0.8f, 0.8f, 1}, {40, 0.1f, 40});
     const Vec3 lit{0, 0, 4};
-    const double dark = PixelAt(app->Capture(engine()), cam, lit)[0];
+    const double dark = PixelAt(view->Capture(engine()), cam, lit)[0];
     GameObject& lamp = world().Create("Headlight");
     lamp.transform().setPosition({0, 2, 2});
     lamp.transform().LookAt(lit);
@@ -183,9 +183,9 @@ TEST_F(SceneRenderTest, HeadlightSpotLightsTheGroundAtNight) {
     light.range = 15.0f;
     light.spotAngle = 60.0f;
     light.intensity = 2.0f;
-    EXPECT_GT(PixelAt(app->Capture(engine()), cam, lit)[0], dark + 60);
+    EXPECT_GT(PixelAt(view->Capture(engine()), cam, lit)[0], dark + 60);
     light.setEnabled(false);
-    EXPECT_NEAR(PixelAt(app->Capture(engine()), cam, lit)[0], dark, 2);
+    EXPECT_NEAR(PixelAt(view->Capture(engine()), cam, lit)[0], dark, 2);
 }
 
 TEST_F(SceneRenderTest, FogPullsDistantObjectsToTheFogColour) {
@@ -193,12 +193,12 @@ TEST_F(SceneRenderTest, FogPullsDistantObjectsToTheFogColour) {
     AddSky(12.0f);
     const Vec3 far{0, 0.5f, 60};
     AddBox("Far", far, {1, 0, 0, 1}, Vec3(6.0f));
-    const int clear = PixelAt(app->Capture(engine()), cam, far)[1];
+    const int clear = PixelAt(view->Capture(engine()), cam, far)[1];
     RenderSettings& fog = RenderSettings::Of(engine());
     fog.fog = true;
     fog.fogMode = FogMode::Exponential;
     fog.fogDensity = 0.08f;
-    const CapturedFrame foggedFrame = app->Capture(engine());  // held: the pixel points into it
+    const CapturedFrame foggedFrame = view->Capture(engine());  // held: the pixel points into it
     const std::uint8_t* fogged = PixelAt(foggedFrame, cam, far);
     EXPECT_GT(int(fogged[1]), clear + 60);  // the red box went grey-blue
 }
@@ -216,10 +216,10 @@ TEST_F(ShadowRenderTest, ShadowsFollowTheQualityLevelFromTheNextFrame) {
         const int darkening = Darkening();
         if (step.shadow) {
             EXPECT_GT(darkening, 25);
-            EXPECT_GT(app->lastStats().shadowDrawCalls, 0);
+            EXPECT_GT(view->lastStats().shadowDrawCalls, 0);
         } else {
             EXPECT_LT(std::abs(darkening), 4);
-            EXPECT_EQ(app->lastStats().shadowDrawCalls, 0);
+            EXPECT_EQ(view->lastStats().shadowDrawCalls, 0);
         }
     }
 }
@@ -235,67 +235,67 @@ TEST_F(ShadowRenderTest, RenderersThatOptOutCastOrReceiveNoShadow) {
 
 TEST_F(ShadowRenderTest, AStillSceneKeepsItsShadowMapAndAMovedCasterTakesItsShadowAlong) {
     QualitySettings::Of(engine()).SetQualityLevel(2);
-    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) app->Capture(engine());
-    const CapturedFrame still = app->Capture(engine());
-    EXPECT_EQ(app->lastStats().shadowDrawCalls, 0) << "the kept map serves a still scene";
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) view->Capture(engine());
+    const CapturedFrame still = view->Capture(engine());
+    EXPECT_EQ(view->lastStats().shadowDrawCalls, 0) << "the kept map serves a still scene";
     EXPECT_GT(Brightness(PixelAt(still, *cam, sunny)) - Brightness(PixelAt(still, *cam, shaded)), 25);
 
     const Vec3 step{-3, 0, 0};
     box->transform().setPosition(box->transform().position() + step);
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
-        const CapturedFrame moved = app->Capture(engine());
+        const CapturedFrame moved = view->Capture(engine());
         // The first frame draws the floor again without the box, then the box
         // over a copy; the next draws only the box.
-        EXPECT_EQ(app->lastStats().shadowDrawCalls, frame == 0 ? 2 : 1);
+        EXPECT_EQ(view->lastStats().shadowDrawCalls, frame == 0 ? 2 : 1);
         const int sun = Brightness(PixelAt(moved, *cam, sunny));
         EXPECT_LT(std::abs(sun - Brightness(PixelAt(moved, *cam, shaded))), 4) << "the old shadow went";
         EXPECT_GT(sun - Brightness(PixelAt(moved, *cam, shaded + step)), 25) << "the shadow came along";
     }
     // Settled again where it stands now: the same picture from the kept map.
-    const CapturedFrame moving = app->Capture(engine());
-    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) app->Capture(engine());
-    EXPECT_EQ(DifferingPixels(moving, app->Capture(engine())), 0);
-    EXPECT_EQ(app->lastStats().shadowDrawCalls, 0);
+    const CapturedFrame moving = view->Capture(engine());
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) view->Capture(engine());
+    EXPECT_EQ(DifferingPixels(moving, view->Capture(engine())), 0);
+    EXPECT_EQ(view->lastStats().shadowDrawCalls, 0);
 }
 
 TEST_F(ShadowRenderTest, NoShadowAtNight) {
     sky->timeOfDay = 0.0f;
     EXPECT_LT(std::abs(Darkening()), 4);
-    EXPECT_EQ(app->lastStats().shadowDrawCalls, 0);
+    EXPECT_EQ(view->lastStats().shadowDrawCalls, 0);
 }
 
 TEST_F(SceneRenderTest, RainDrawsOnlyWhileItsObjectIsActiveAndEnabled) {
     camera();
     AddSky(12.0f);
     AddBox("Ground", {0, -0.05f, 0}, {0.4f, 0.4f, 0.4f, 1}, {40, 0.1f, 40});
-    const CapturedFrame dry = app->Capture(engine());
-    const int dryCalls = app->lastStats().drawCalls;
+    const CapturedFrame dry = view->Capture(engine());
+    const int dryCalls = view->lastStats().drawCalls;
     GameObject& object = world().Create("Rain");
     auto& rain = object.AddComponent<RainEffect>();
-    const CapturedFrame wet = app->Capture(engine());
+    const CapturedFrame wet = view->Capture(engine());
     EXPECT_GT(DifferingPixels(dry, wet), 500);
-    EXPECT_EQ(app->lastStats().drawCalls, dryCalls + 1) << "all the rain in one draw call";
+    EXPECT_EQ(view->lastStats().drawCalls, dryCalls + 1) << "all the rain in one draw call";
     // Wet ground darkens a little too; the streaks are what must go.
     rain.intensity = 0.0f;
-    EXPECT_EQ(DifferingPixels(dry, app->Capture(engine())), 0);
+    EXPECT_EQ(DifferingPixels(dry, view->Capture(engine())), 0);
     rain.intensity = 1.0f;
     object.SetActive(false);
-    EXPECT_EQ(DifferingPixels(dry, app->Capture(engine())), 0);
+    EXPECT_EQ(DifferingPixels(dry, view->Capture(engine())), 0);
     object.SetActive(true);
     rain.setEnabled(false);
-    EXPECT_EQ(DifferingPixels(dry, app->Capture(engine())), 0);
-    EXPECT_EQ(app->lastStats().drawCalls, dryCalls);
+    EXPECT_EQ(DifferingPixels(dry, view->Capture(engine())), 0);
+    EXPECT_EQ(view->lastStats().drawCalls, dryCalls);
 }
 
 TEST_F(SceneRenderTest, RainFallsWithGameTimeAlone) {
     camera();
     AddSky(12.0f);
     world().Create("Rain").AddComponent<RainEffect>();
-    const CapturedFrame a = app->Capture(engine());
-    EXPECT_EQ(DifferingPixels(a, app->Capture(engine())), 0) << "no game time passed, nothing moved";
+    const CapturedFrame a = view->Capture(engine());
+    EXPECT_EQ(DifferingPixels(a, view->Capture(engine())), 0) << "no game time passed, nothing moved";
     engine().Tick(0.1f);
-    EXPECT_GT(DifferingPixels(a, app->Capture(engine())), 200);
+    EXPECT_GT(DifferingPixels(a, view->Capture(engine())), 200);
 }
 
 TEST_F(SceneRenderTest, InDenseFogAFarObjectAndTheSkyTakeTheFogColour) {
@@ -307,7 +307,7 @@ TEST_F(SceneRenderTest, InDenseFogAFarObjectAndTheSkyTakeTheFogColour) {
     fog.fog = true;
     fog.fogMode = FogMode::ExponentialSquared;
     fog.fogDensity = 0.03f;
-    const CapturedFrame frame = app->Capture(engine());
+    const CapturedFrame frame = view->Capture(engine());
     const std::uint8_t* box = PixelAt(frame, cam, far);
     const std::uint8_t* skyHigh = frame.pixel(frame.width / 2, 2);
     for (int c = 0; c < 3; ++c) {
@@ -321,11 +321,11 @@ TEST_F(SceneRenderTest, LightningBrightensTheNightForAMoment) {
     AddSky(0.0f);
     AddBox("Ground", {0, -0.05f, 0}, {0.6f, 0.6f, 0.6f, 1}, {40, 0.1f, 40});
     auto& bolt = world().Create("Storm").AddComponent<LightningEffect>();
-    const double dark = MeanBrightness(app->Capture(engine()));
+    const double dark = MeanBrightness(view->Capture(engine()));
     bolt.Flash();
-    EXPECT_GT(MeanBrightness(app->Capture(engine())), dark + 30);
+    EXPECT_GT(MeanBrightness(view->Capture(engine())), dark + 30);
     for (int i = 0; i < 30; ++i) engine().Tick(1.0f / 30.0f);
-    EXPECT_NEAR(MeanBrightness(app->Capture(engine())), dark, 1.0);
+    EXPECT_NEAR(MeanBrightness(view->Capture(engine())), dark, 1.0);
 }
 
 TEST_F(SceneRenderTest, EmissiveLampsGlowAtNight) {
@@ -334,7 +334,7 @@ TEST_F(SceneRenderTest, EmissiveLampsGlowAtNight) {
     const Vec3 at{0, 1, 0};
     auto& lamp = *AddBox("Lamp", at, {0.3f, 0.2f, 0.0f, 1}).GetComponent<MeshRenderer>();
     lamp.ownMaterial().emissionColor = {1.0f, 0.6f, 0.0f, 1};
-    const CapturedFrame frame = app->Capture(engine());  // held: the pixel points into it
+    const CapturedFrame frame = view->Capture(engine());  // held: the pixel points into it
     const std::uint8_t* p = PixelAt(frame, cam, at);
     EXPECT_GT(p[0], 230);
     EXPECT_GT(p[1], 130);
@@ -345,14 +345,14 @@ TEST_F(SceneRenderTest, TurningTheBackdropTurnsItsClouds) {
     AddCamera({0, 2, 0}, {-35, 0, 0});  // looking up into the sky
     AddSky(12.0f);
     Material& backdrop = RenderSettings::Of(engine()).skyboxMaterial(engine());
-    const CapturedFrame before = app->Capture(engine());
-    EXPECT_EQ(DifferingPixels(before, app->Capture(engine())), 0);
+    const CapturedFrame before = view->Capture(engine());
+    EXPECT_EQ(DifferingPixels(before, view->Capture(engine())), 0);
     backdrop.SetFloat("_Rotation", 25.0f);
-    EXPECT_GT(DifferingPixels(before, app->Capture(engine())), 1000);
+    EXPECT_GT(DifferingPixels(before, view->Capture(engine())), 1000);
     backdrop.SetFloat("_Rotation", 25.0f + 360.0f);
-    const CapturedFrame turned = app->Capture(engine());
+    const CapturedFrame turned = view->Capture(engine());
     backdrop.SetFloat("_Rotation", 25.0f);
-    EXPECT_LT(DifferingPixels(turned, app->Capture(engine())), 50) << "a full turn comes back round";
+    EXPECT_LT(DifferingPixels(turned, view->Capture(engine())), 50) << "a full turn comes back round";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(UiRenderTest, ImageAndTextFillTheirRectanglesAtTwoWindowSizes) {
     text.fontSize = 60;
     for (auto [w, h] : {std::pair{640, 360}, std::pair{320, 180}}) {
         ASSERT_TRUE(Reopen(w, h));
-        const CapturedFrame f = app->Capture(engine());
+        const CapturedFrame f = view->Capture(engine());
         ASSERT_EQ(f.width, w);
         const Vec2 screen{float(w), float(h)};
         const Rect imageRect = image.gameObject().GetComponent<RectTransform>()->ScreenRect(screen);
@@ -113,8 +113,8 @@ TEST_F(UiRenderTest, ALineOfTextIsOneDrawWhateverItsLengthLinesOrSize) {
     for (const Case c : {Case{"Stop 12", 40}, Case{"Follow the minimap to the drop-off and park there", 28}, Case{"03:41", 90}}) {
         text.text = c.text;
         text.fontSize = c.size;
-        const CapturedFrame f = app->Capture(engine());
-        EXPECT_EQ(app->lastStats().uiDrawCalls, 1) << c.text;
+        const CapturedFrame f = view->Capture(engine());
+        EXPECT_EQ(view->lastStats().uiDrawCalls, 1) << c.text;
         EXPECT_FALSE(Where(f, Bright).empty()) << c.text;
     }
 }
@@ -136,12 +136,12 @@ TEST_F(UiRenderTest, FillsCoverTheirShare) {
         {FillMethod::Radial180, 0.5f, {0.2f, 0.5f}, {0.8f, 0.5f}},
         {FillMethod::Radial90, 0.5f, {0.2f, 0.7f}, {0.7f, 0.2f}},
     };
-    const Vec2 screen = app->drawableSize();
+    const Vec2 screen = view->drawableSize();
     const Rect r = image.gameObject().GetComponent<RectTransform>()->ScreenRect(screen);
     for (const Case& c : cases) {
         image.fillMethod = c.method;
         image.setFillAmount(c.amount);
-        const CapturedFrame f = app->Capture(engine());
+        const CapturedFrame f = view->Capture(engine());
         auto at = [&](Vec2 frac) {
             const Vec2 p = r.min + frac * r.size();
             return f.pixel(int(p.x), f.height - 1 - int(p.y));
@@ -150,29 +150,29 @@ TEST_F(UiRenderTest, FillsCoverTheirShare) {
         EXPECT_FALSE(Magenta(at(c.outside))) << "method " << int(c.method);
     }
     image.setFillAmount(0.0f);
-    EXPECT_TRUE(Where(app->Capture(engine()), Magenta).empty());
+    EXPECT_TRUE(Where(view->Capture(engine()), Magenta).empty());
 }
 
 TEST_F(UiRenderTest, CircleSpriteLeavesCornersClearAndGroupsFade) {
     GameObject& canvas = Canvas();
     Image& image = ImageIn(canvas, {640, 360}, {400, 400}, {1, 1, 1, 1});
     image.sprite = {"builtin:circle", Sprite::LoadAsset(engine().assets(), "builtin:circle")};
-    const Rect r = image.gameObject().GetComponent<RectTransform>()->ScreenRect(app->drawableSize());
+    const Rect r = image.gameObject().GetComponent<RectTransform>()->ScreenRect(view->drawableSize());
     auto at = [&](const CapturedFrame& f, Vec2 frac) {
         const Vec2 p = r.min + frac * r.size();
         return f.pixel(int(p.x), f.height - 1 - int(p.y));
     };
-    CapturedFrame f = app->Capture(engine());
+    CapturedFrame f = view->Capture(engine());
     EXPECT_GT(at(f, {0.5f, 0.5f})[0], 250);
     EXPECT_LT(at(f, {0.05f, 0.05f})[0], 5);
 
     canvas.AddComponent<CanvasGroup>().setAlpha(0.5f);
-    f = app->Capture(engine());
+    f = view->Capture(engine());
     EXPECT_NEAR(at(f, {0.5f, 0.5f})[0], 128, 3);
     canvas.GetComponent<CanvasGroup>()->setAlpha(0.0f);
-    EXPECT_EQ(app->lastStats().uiDrawCalls, 1);
-    app->Capture(engine());
-    EXPECT_EQ(app->lastStats().uiDrawCalls, 0);
+    EXPECT_EQ(view->lastStats().uiDrawCalls, 1);
+    view->Capture(engine());
+    EXPECT_EQ(view->lastStats().uiDrawCalls, 0);
 }
 
 }  // namespace
@@ -490,7 +490,7 @@ TEST_F(UiDrawTest, SlicedPanelsKeepRoundCornersOfOneSizeAtAnySize) {
     GameObject& canvas = Canvas();
     Image& wide = Panel(canvas, {400, 500}, {600, 80});
     Image& tall = Panel(canvas, {1000, 360}, {120, 500});
-    const CapturedFrame f = app->Capture(engine());
+    const CapturedFrame f = view->Capture(engine());
     const Vec2 screen{1280, 720};
     for (Image* image : {&wide, &tall}) {
         const Rect r = image->gameObject().GetComponent<RectTransform>()->ScreenRect(screen);
@@ -504,7 +504,7 @@ TEST_F(UiDrawTest, SlicedPanelsKeepRoundCornersOfOneSizeAtAnySize) {
     }
     // Stretched instead, a long panel's corners smear far along its length.
     wide.type = ImageType::Simple;
-    const CapturedFrame stretched = app->Capture(engine());
+    const CapturedFrame stretched = view->Capture(engine());
     const Rect r = wide.gameObject().GetComponent<RectTransform>()->ScreenRect(screen);
     EXPECT_GT(ClearFromLeft(stretched, r, 0.05f), 40);
 }
@@ -528,8 +528,8 @@ TEST_F(UiDrawTest, AScreenOfPanelsIconsFillsAndTextIsOneDraw) {
     label.text = "Stop 12";
     label.fontSize = 48;
 
-    const CapturedFrame f = app->Capture(engine());
-    EXPECT_EQ(app->lastStats().uiDrawCalls, 1);
+    const CapturedFrame f = view->Capture(engine());
+    EXPECT_EQ(view->lastStats().uiDrawCalls, 1);
     const Vec2 screen{1280, 720};
     auto at = [&](const Image& image, Vec2 frac) {
         const Rect r = image.gameObject().GetComponent<RectTransform>()->ScreenRect(screen);
@@ -559,9 +559,9 @@ TEST_F(UiDrawTest, ControlsTintTheirGraphicAndSlidersShowTheirValue) {
     slider.fillRect = &fillRect;
     slider.maxValue = 100;
     slider.SetValueWithoutNotify(30);
-    const Vec2 screen = app->drawableSize();
+    const Vec2 screen = view->drawableSize();
     const Rect r = bar.GetComponent<RectTransform>()->ScreenRect(screen);
-    const Box drawn = Where(app->Capture(engine()), Magenta);
+    const Box drawn = Where(view->Capture(engine()), Magenta);
     ASSERT_FALSE(drawn.empty());
     EXPECT_NEAR(drawn.minX, r.min.x, 1.0);
     EXPECT_NEAR(drawn.maxX + 1 - drawn.minX, r.width() * 0.3f, 1.5);
@@ -572,7 +572,7 @@ TEST_F(UiDrawTest, ControlsTintTheirGraphicAndSlidersShowTheirValue) {
     button.colors.fadeDuration = 0.0f;
     button.OnPointerDown({});
     engine().Tick(1.0f / 60.0f);
-    const CapturedFrame pressed = app->Capture(engine());
+    const CapturedFrame pressed = view->Capture(engine());
     const std::uint8_t* p = pressed.pixel(int(r.min.x) + 2, pressed.height - 1 - int(r.center().y));
     EXPECT_NEAR(p[0], 128, 3);
     EXPECT_NEAR(p[1], 0, 3);
@@ -583,14 +583,14 @@ TEST_F(UiDrawTest, ImagesTurnWithTheirObjectAndIconsKeepTheirShape) {
     GameObject& canvas = Canvas();
     Image& bar = ImageIn(canvas, {640, 360}, {400, 40}, {1, 0, 1, 1});
     bar.gameObject().transform().setLocalEulerAngles({0, 0, 90});
-    const Box upright = Where(app->Capture(engine()), Magenta);
+    const Box upright = Where(view->Capture(engine()), Magenta);
     ASSERT_FALSE(upright.empty());
     EXPECT_GT(upright.maxY - upright.minY, 3 * (upright.maxX - upright.minX)) << "a quarter turn stands the bar up";
 
     bar.gameObject().transform().setLocalEulerAngles({0, 0, 0});
     bar.sprite = {"builtin:pause", Sprite::LoadAsset(engine().assets(), "builtin:pause")};
     bar.preserveAspect = true;
-    const Box icon = Where(app->Capture(engine()), Magenta);
+    const Box icon = Where(view->Capture(engine()), Magenta);
     ASSERT_FALSE(icon.empty());
     EXPECT_LT(icon.maxX - icon.minX, 1.5 * (icon.maxY - icon.minY)) << "kept square, not stretched along the bar";
 }
@@ -602,8 +602,8 @@ TEST_F(UiDrawTest, LongTextWrapsAtSpacesInsideItsRectangle) {
     auto& text = box.AddComponent<Text>();
     text.fontSize = 30;
     text.text = "Pick up the passengers at the stop and take them to their drop-off.";
-    const Rect r = box.GetComponent<RectTransform>()->ScreenRect(app->drawableSize());
-    const Box drawn = Where(app->Capture(engine()), Bright);
+    const Rect r = box.GetComponent<RectTransform>()->ScreenRect(view->drawableSize());
+    const Box drawn = Where(view->Capture(engine()), Bright);
     ASSERT_FALSE(drawn.empty());
     EXPECT_GE(drawn.minX, r.min.x);
     EXPECT_LE(drawn.maxX, r.max.x);
@@ -623,8 +623,8 @@ TEST_F(UiDrawTest, MinimapDrawsItsMarkerAboveTheCentreInsideItsCircle) {
     GameObject& stop = world().Create("Stop");
     stop.transform().setPosition({0, 0, 60});
     stop.AddComponent<MinimapMarker>().color = {1, 0, 1, 1};
-    const CapturedFrame f = app->Capture(engine());
-    const Rect r = holder.GetComponent<RectTransform>()->ScreenRect(app->drawableSize());
+    const CapturedFrame f = view->Capture(engine());
+    const Rect r = holder.GetComponent<RectTransform>()->ScreenRect(view->drawableSize());
     const Box marker = Where(f, Magenta);
     ASSERT_FALSE(marker.empty());
     EXPECT_GT((marker.minY + marker.maxY) * 0.5, r.center().y + r.height() * 0.2) << "north of the bus is up";
@@ -632,7 +632,7 @@ TEST_F(UiDrawTest, MinimapDrawsItsMarkerAboveTheCentreInsideItsCircle) {
     // The round window: a corner of the rectangle keeps the background.
     const CapturedFrame empty = [&] {
         holder.SetActive(false);
-        CapturedFrame without = app->Capture(engine());
+        CapturedFrame without = view->Capture(engine());
         holder.SetActive(true);
         return without;
     }();

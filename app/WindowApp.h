@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "gfx/FrameCapture.h"
-#include "gfx/FramePacer.h"
-#include "gfx/Renderer.h"
+#include "gfx/RenderWindow.h"
 #include "platform/WindowOptions.h"
 
 namespace busline {
@@ -23,10 +21,10 @@ struct WindowAppOptions {
     std::string bindings = "Bindings";
 };
 
-// The window, its input and the renderer, for the game loop: Open once, then
-// Frame after each engine tick. Keeps Screen in step with the window and
-// honours Screen::SetResolution, vSyncCount and the window's own actions
-// (fullscreen toggle, screenshot).
+// The game's window for the game loop: Open once, then Frame after each
+// engine tick. Routes the window's input through the player's bindings into
+// the engine, shows the bound keys on the HUD's key caps, and runs the
+// window's own actions (fullscreen toggle, screenshot).
 class WindowApp {
 public:
     WindowApp();
@@ -40,41 +38,26 @@ public:
     // Polls input into the engine's queue (the next tick delivers it), draws
     // the world and swaps.
     void Frame(Engine& engine);
-    // Draws the world as it is now and reads it back, without swapping.
-    CapturedFrame Capture(Engine& engine);
-    // Capture, written as a PNG.
-    bool SaveScreenshot(Engine& engine, const std::filesystem::path& path);
+    bool SaveScreenshot(Engine& engine, const std::filesystem::path& path) { return view_.SaveScreenshot(engine, path); }
 
     bool quitRequested() const { return quit_; }
     bool focused() const { return focused_; }
-    const FrameStats& lastStats() const { return stats_; }
-    const std::string& lastError() const { return error_; }
-    Window& window() { return *window_; }
-    Renderer& renderer() { return *renderer_; }
-    Vec2 drawableSize() const;
+    const FrameStats& lastStats() const { return view_.lastStats(); }
+    const std::string& lastError() const { return view_.lastError(); }
+    Window& window() { return view_.window(); }
 
 private:
-    void SyncScreen(Engine& engine, bool windowChanged);
     void RunWindowActions(Engine& engine);
     // The key caps the HUD shows, from the player's bindings.
     void ShowKeyCaps(Engine& engine);
-    bool Fail(Engine& engine, std::string error);
 
     Engine* engine_ = nullptr;
-    std::unique_ptr<Window> window_;
+    RenderWindow view_;
     std::unique_ptr<InputRouter> input_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<FramePacer> pacer_;
     WindowAppOptions options_;
-    FrameStats stats_;
-    std::string error_;
     bool quit_ = false;
     bool focused_ = true;
-    int appliedVSync_ = -1;
     int appliedBindings_ = -1;
-    // What the window last told Screen, to spot game code asking for a change.
-    int screenWidth_ = 0, screenHeight_ = 0;
-    bool screenFullscreen_ = false;
 };
 
 }  // namespace busline
