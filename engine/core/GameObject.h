@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Component.h"
@@ -106,11 +108,23 @@ T& GameObject::AddComponent(Args&&... args) {
     return static_cast<T&>(Attach(std::move(component), type));
 }
 
+// A component as T, or null. Nothing derives from a final class, so only its
+// exact type matches: a type compare instead of a walk of the class tree, which
+// matters for the classes looked up on every object up a hierarchy each frame.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (!c->alive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -120,7 +134,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
         if (!c->alive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) found.push_back(t);
     }
     return found;
 }

@@ -16,7 +16,7 @@ struct GroupState {
 };
 
 // Fades and blocks a whole panel: alpha multiplies every graphic below it.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     // Clamped on read too, so a value authored out of range behaves like its limit.
     float alpha() const { return std::clamp(alpha_, 0.0f, 1.0f); }

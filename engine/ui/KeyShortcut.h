@@ -12,7 +12,7 @@ namespace busline {
 // key can serve two buttons that never show together; not in the frame the
 // button appears (P pauses, and the pause screen's P resumes only on the next
 // press); and, while a dialog is on top (FocusScope), only inside it.
-class KeyShortcut : public Component {
+class KeyShortcut final : public Component {
 public:
     std::string action;
 

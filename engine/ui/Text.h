@@ -13,7 +13,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 Vec2 AnchorFraction(TextAnchor anchor);
 
 // A line or block of text drawn in the UI font.
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};

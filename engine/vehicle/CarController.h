@@ -17,7 +17,7 @@ enum class IndicatorState { Off = 0, Right = 1, Left = 2, All = 3 };
 // The drivable vehicle. It needs a Rigidbody on its object, whose body it
 // replaces with the vehicle's chassis. Whoever drives (the player's input, the
 // autopilot, a test) writes `controls` before each physics step.
-class CarController : public Component {
+class CarController final : public Component {
 public:
     AssetRef<VehicleModelAsset> model;
     bool engineRunning = true;
