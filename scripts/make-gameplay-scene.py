@@ -814,6 +814,18 @@ TRAFFIC_HOURS = [(0, 0.3), (6, 0.6), (7, 1.0), (10, 0.8), (16, 1.0), (19, 0.7), 
 TRAFFIC_QUALITY = [0.4, 0.7, 1.0]
 RED_LIGHT_XP = 20  # what running a red light costs the trip
 
+# The lights: each phase lets the roads arriving from straight across go
+# together (turning traffic gives way to oncoming), the main road first, then
+# the cross road, each with amber and an all-red clearance after its green.
+# A red is then at most about half a minute. The four-way junction names its
+# phases (the avenue, then the two streets crossing it).
+SIGNAL_PHASES = [{"green": 24, "amber": 3, "allRed": 2}, {"green": 18, "amber": 3, "allRed": 2}]
+SIGNAL_JUNCTIONS = [
+    {"node": "A0_300W", "phases": [{"roads": ["South Avenue 1", "South Avenue 2"], "green": 24, "amber": 3, "allRed": 2},
+                                   {"roads": ["Mill Street", "Harbour Loop"], "green": 18, "amber": 3, "allRed": 2}]},
+]
+SIGNAL_OFFSET = 7  # seconds between neighbouring junctions' cycles
+
 
 def traffic():
     keep_clear = [f"L{n}{kind}Zone" for n in range(1, len(LEVELS) + 1) for kind in ("Pick", "Drop")]
@@ -840,7 +852,7 @@ def main():
         "objects": [
             {"id": "city", "name": "City", "components": [{"type": "RoadNetwork", "map": "City"}]},
             {"id": "trafficLights", "name": "Traffic Lights",
-             "components": [{"type": "TrafficLights", "greenSeconds": 14, "amberSeconds": 3, "allRedSeconds": 2, "offsetSeconds": 7}]},
+             "components": [{"type": "TrafficLights", "phases": SIGNAL_PHASES, "junctions": SIGNAL_JUNCTIONS, "offsetSeconds": SIGNAL_OFFSET}]},
             {"name": "FirstTimeSceneLoad", "components": [{"type": "FirstTimeSceneLoad", "OnLoad": "firstVisit"}]},
             {"id": "sky", "name": "Sky", "components": [{"type": "Sky", "timeOfDay": 11.0}]},
             {"name": "SelectionMenuController",

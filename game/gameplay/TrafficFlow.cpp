@@ -93,6 +93,7 @@ TrafficFlow::TrafficFlow(const RoadLayout& layout, const LaneGraph& lanes, const
 void TrafficFlow::MarkKeptLanes() {
     const auto& all = lanes_.lanes();
     inLane_.assign(all.size(), true);
+    turn_.assign(all.size(), 0.0f);
     auto endDirection = [&](int l) {
         const auto& p = all[static_cast<std::size_t>(l)].points;
         return FlatUnit(p[p.size() - 1] - p[p.size() - 2]);
@@ -108,6 +109,7 @@ void TrafficFlow::MarkKeptLanes() {
         const int in = lanes_.Previous(static_cast<int>(c)).front(), out = lanes_.Next(static_cast<int>(c)).front();
         const Vec3 t0 = endDirection(in), t1 = startDirection(out);
         const float turn = std::atan2(t0.x * t1.z - t0.z * t1.x, glm::dot(t0, t1));
+        turn_[c] = turn;
         const Vec3 from = all[static_cast<std::size_t>(in)].points.back(), to = all[static_cast<std::size_t>(out)].points.front();
         if (std::abs(turn) < kStraightTurn) {
             // Straight on: the same lane, no cutting across at the junction.
@@ -283,6 +285,33 @@ bool TrafficFlow::PriorityTrafficNear(int id, int connector) const {
     return false;
 }
 
+bool TrafficFlow::OncomingTrafficNear(int id, int connector, const SignalQuery& signals) const {
+    if (turn_[static_cast<std::size_t>(connector)] < kStraightTurn) return false;  // only turning left crosses what comes the other way
+    const Car& car = cars_[static_cast<std::size_t>(id)];
+    const float toEnd = lanes_.lanes()[static_cast<std::size_t>(car.lane)].length() - car.along;
+    // Too near its line to stop in comfort with the junction granted: it goes, and the grant holds the others.
+    if (car.grant == connector && toEnd < car.speed * car.speed / (2.0f * settings_.comfortDecel)) return false;
+    const int node = lanes_.lanes()[static_cast<std::size_t>(connector)].node;
+    const int own = rules_.ApproachOf(car.lane);
+    for (int p : lanes_.ArrivalsAt(node)) {
+        if (rules_.ApproachOf(p) == own) continue;
+        const SignalAspect aspect = signals(p);
+        if (aspect == SignalAspect::Red) continue;
+        const float pLength = lanes_.lanes()[static_cast<std::size_t>(p)].length();
+        for (const Entry& e : onLane_[static_cast<std::size_t>(p)]) {
+            const Car& other = cars_[static_cast<std::size_t>(e.car)];
+            if (e.car == id || other.lane != p || other.plan.empty()) continue;
+            const int turn = other.plan.front();
+            // Two turning left settle it by the junction's grants; nor does what it never crosses count.
+            if (turn_[static_cast<std::size_t>(turn)] >= kStraightTurn || !lanes_.Conflict(connector, turn)) continue;
+            const float distance = pLength - e.front;
+            if (aspect == SignalAspect::Amber && distance > other.speed * other.speed / (2.0f * settings_.comfortDecel)) continue;  // it stops
+            if (distance < std::max(12.0f, other.speed * settings_.giveWaySeconds)) return true;
+        }
+    }
+    return false;
+}
+
 bool TrafficFlow::ObstacleAtJunction(int id, int node, const std::vector<RoadObstacle>& obstacles) const {
     const Pose pose = PoseOf(id);
     const Vec3 heading = pose.heading();
@@ -323,6 +352,10 @@ bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, co
                                                               : toEnd < v2 / (2.0f * settings_.maxDecel);
         if (aspect != SignalAspect::Green && !committed) {
             why = HoldReason::Signal;
+            return false;
+        }
+        if (OncomingTrafficNear(id, connector, signals)) {
+            why = HoldReason::GiveWay;
             return false;
         }
     }

@@ -51,8 +51,9 @@ enum class HoldReason { None, Leader, Obstacle, Signal, GiveWay, Junction };
 // one ahead so cars never run into each other), slows for turns, stops at red
 // and at amber when it can, and enters a junction only with a grant: a
 // connector no car holds or stands on a conflicting one of, the way out clear,
-// and at give-way junctions no traffic with the right of way close, nor the
-// player's bus in the junction or coming into it. Drivers keep to their lanes:
+// turning left at a green no oncoming traffic close, at give-way junctions no
+// traffic with the right of way close, nor the player's bus in the junction
+// or coming into it. Drivers keep to their lanes:
 // straight on in the same one, turning from and into the lanes on the turn's
 // side. Neighbours are found per lane; the only random draws (turns at
 // junctions) come from the generator it is given, in car order, so the same
@@ -131,6 +132,9 @@ private:
     // any turn, so no car enters until it is through, but for cars ahead of it.
     bool ObstacleAtJunction(int id, int node, const std::vector<RoadObstacle>& obstacles) const;
     bool PriorityTrafficNear(int id, int connector) const;
+    // Turning left at a signal: traffic let go from another approach, going
+    // straight on or right across its way, near enough that it goes first.
+    bool OncomingTrafficNear(int id, int connector, const SignalQuery& signals) const;
     Ahead LookAhead(int id, const std::vector<RoadObstacle>& obstacles) const;
     void ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const;
     void Release(Car& car);
@@ -150,6 +154,7 @@ private:
     std::size_t count_ = 0;
     std::vector<float> laneSpeed_;
     std::vector<bool> inLane_;                // per lane: a driver keeping to lanes may take it
+    std::vector<float> turn_;                 // per connector: how far it turns (radians, left positive)
     std::vector<std::vector<Entry>> onLane_;  // by front, nearest the lane's start first
     std::vector<int> touched_;                // lanes with entries
     std::vector<int> grants_;                 // cars holding a grant, per connector

@@ -1,5 +1,6 @@
 #include "gameplay/TrafficLights.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/Engine.h"
@@ -8,6 +9,7 @@
 #include "core/World.h"
 #include "render/MeshRenderer.h"
 #include "roads/JunctionRules.h"
+#include "roads/RoadLayout.h"
 #include "roads/RoadNetwork.h"
 
 namespace busline {
@@ -33,12 +35,17 @@ int LampOf(SignalAspect aspect) {
 
 void TrafficLights::Start() {
     auto* roads = world().FindObjectOfType<RoadNetwork>();
-    if (!roads || !roads->junctions()) {
+    if (!roads || !roads->junctions() || !roads->layout()) {
         world().engine().log().Warning("TrafficLights: no road network; the lights stay dark");
         return;
     }
     rules_ = roads->junctions();
-    const SignalTiming timing{greenSeconds, amberSeconds, allRedSeconds};
+    const RoadLayout& layout = *roads->layout();
+    for (const JunctionSignals& j : junctions) {
+        const int node = layout.NodeIndex(j.node);
+        if (node < 0 || rules_->ControlAt(node) != JunctionControl::Signals)
+            world().engine().log().Warning("TrafficLights: \"" + j.node + "\" is no signalled junction of the map; its phases are not used");
+    }
     cycleOf_.assign(rules_->approaches().size(), -1);
     turnOf_.assign(rules_->approaches().size(), -1);
     for (int node : rules_->signalledNodes()) {
@@ -48,20 +55,87 @@ void TrafficLights::Start() {
             cycleOf_[static_cast<std::size_t>(approaches[i])] = k;
             turnOf_[static_cast<std::size_t>(approaches[i])] = static_cast<int>(i);
         }
-        cycles_.emplace_back(timing, static_cast<int>(approaches.size()), -offsetSeconds * static_cast<float>(k));
+        cycles_.push_back(MakeCycle(node, layout, -offsetSeconds * static_cast<float>(k)));
     }
     BuildHeads(*roads);
     Update();
 }
 
+SignalCycle TrafficLights::MakeCycle(int node, const RoadLayout& layout, float offset) const {
+    std::vector<std::vector<int>> groups;
+    std::vector<SignalPhase> timings;
+    if (AuthoredPhases(node, layout, groups, timings)) return SignalCycle(std::move(groups), std::move(timings), offset);
+    std::vector<Vec3> travel;
+    std::vector<int> lanes;
+    for (int a : rules_->ApproachesAt(node)) {
+        travel.push_back(rules_->approaches()[static_cast<std::size_t>(a)].travel);
+        lanes.push_back(static_cast<int>(rules_->approaches()[static_cast<std::size_t>(a)].lanes.size()));
+    }
+    return SignalCycle(OpposingGroups(travel, lanes), phases, offset);
+}
+
+bool TrafficLights::AuthoredPhases(int node, const RoadLayout& layout, std::vector<std::vector<int>>& groups,
+                                   std::vector<SignalPhase>& timings) const {
+    const std::string& id = layout.map().nodes[static_cast<std::size_t>(node)].id;
+    const auto entry = std::find_if(junctions.begin(), junctions.end(), [&](const JunctionSignals& j) { return j.node == id; });
+    if (entry == junctions.end()) return false;
+    const std::vector<int> approaches = rules_->ApproachesAt(node);
+    std::vector<bool> served(approaches.size(), false);
+    auto refuse = [&](const std::string& why) {
+        world().engine().log().Warning("TrafficLights: junction \"" + id + "\": " + why + "; it keeps the usual phases");
+        return false;
+    };
+    if (entry->phases.empty()) return refuse("no phases");
+    for (const JunctionPhase& phase : entry->phases) {
+        std::vector<int> group;
+        for (const std::string& road : phase.roads) {
+            const int r = layout.RoadIndex(road);
+            bool found = false;
+            for (std::size_t i = 0; i < approaches.size(); ++i) {
+                if (rules_->approaches()[static_cast<std::size_t>(approaches[i])].road != r) continue;
+                group.push_back(static_cast<int>(i));
+                served[i] = found = true;
+            }
+            if (!found) return refuse("road \"" + road + "\" does not arrive there");
+        }
+        groups.push_back(std::move(group));
+        timings.push_back({phase.green, phase.amber, phase.allRed});
+    }
+    for (std::size_t i = 0; i < approaches.size(); ++i) {
+        if (served[i]) continue;
+        const int road = rules_->approaches()[static_cast<std::size_t>(approaches[i])].road;
+        return refuse("road \"" + layout.map().roads[static_cast<std::size_t>(road)].id + "\" never gets green");
+    }
+    return true;
+}
+
+const SignalCycle* TrafficLights::CycleOf(int approach) const {
+    if (approach < 0 || approach >= static_cast<int>(cycleOf_.size())) return nullptr;
+    return &cycles_[static_cast<std::size_t>(cycleOf_[static_cast<std::size_t>(approach)])];
+}
+
 SignalAspect TrafficLights::AspectOf(int approach, double time) const {
-    if (approach < 0 || approach >= static_cast<int>(cycleOf_.size())) return SignalAspect::Green;
-    const int cycle = cycleOf_[static_cast<std::size_t>(approach)];
-    return cycles_[static_cast<std::size_t>(cycle)].Aspect(turnOf_[static_cast<std::size_t>(approach)], time);
+    const SignalCycle* cycle = CycleOf(approach);
+    return cycle ? cycle->Aspect(turnOf_[static_cast<std::size_t>(approach)], time) : SignalAspect::Green;
 }
 
 SignalAspect TrafficLights::AspectAtLaneEnd(int lane, double time) const {
     return rules_ ? AspectOf(rules_->ApproachOf(lane), time) : SignalAspect::Green;
+}
+
+double TrafficLights::CycleSeconds(int approach) const {
+    const SignalCycle* cycle = CycleOf(approach);
+    return cycle ? cycle->cycle() : 0.0;
+}
+
+double TrafficLights::RedSeconds(int approach) const {
+    const SignalCycle* cycle = CycleOf(approach);
+    return cycle ? cycle->RedSeconds(turnOf_[static_cast<std::size_t>(approach)]) : 0.0;
+}
+
+double TrafficLights::RedShare(int approach) const {
+    const SignalCycle* cycle = CycleOf(approach);
+    return cycle ? cycle->RedShare(turnOf_[static_cast<std::size_t>(approach)]) : 0.0;
 }
 
 void TrafficLights::BuildHeads(const RoadNetwork& roads) {
@@ -111,9 +185,8 @@ void TrafficLights::Update() {
 }
 
 void TrafficLights::Describe(TypeBuilder<TrafficLights>& t) {
-    t.Field("greenSeconds", &TrafficLights::greenSeconds)
-        .Field("amberSeconds", &TrafficLights::amberSeconds)
-        .Field("allRedSeconds", &TrafficLights::allRedSeconds)
+    t.Field("phases", &TrafficLights::phases)
+        .Field("junctions", &TrafficLights::junctions)
         .Field("offsetSeconds", &TrafficLights::offsetSeconds);
 }
 

@@ -9,6 +9,7 @@
 #include "gameplay/SignalCycle.h"
 #include "gameplay/TrafficLights.h"
 #include "render/MeshRenderer.h"
+#include "roads/RoadLayout.h"
 #include "roads/RoadNetwork.h"
 #include "TrafficMaps.h"
 
@@ -17,18 +18,21 @@ namespace {
 
 constexpr SignalAspect G = SignalAspect::Green, A = SignalAspect::Amber, R = SignalAspect::Red;
 
-TEST(SignalCycle, ApproachesTakeTurnsThroughGreenAmberAndAllRed) {
-    // 10 s green, 3 s amber, 2 s all-red: a 15 s slot, a 45 s cycle for three approaches.
-    const SignalCycle cycle({10.0f, 3.0f, 2.0f}, 3);
-    EXPECT_DOUBLE_EQ(cycle.cycle(), 45.0);
+TEST(SignalCycle, PhasesTakeTurnsThroughGreenAmberAndAllRed) {
+    // Approaches 0 and 2 together for 10 s green, 3 s amber, 2 s all-red; then
+    // approach 1 alone for 6 s, 2 s and 1 s: a 24 s cycle.
+    const SignalCycle cycle({{0, 2}, {1}}, {{10.0f, 3.0f, 2.0f}, {6.0f, 2.0f, 1.0f}});
+    EXPECT_DOUBLE_EQ(cycle.cycle(), 24.0);
+    EXPECT_EQ(cycle.phases(), 2);
     struct Row {
         double time;
         SignalAspect first, second, third;
     };
     const Row rows[] = {
-        {0.0, G, R, R},   {9.99, G, R, R},  {10.0, A, R, R},  {12.99, A, R, R}, {13.0, R, R, R},  // all-red clearance
-        {14.99, R, R, R}, {15.0, R, G, R},  {25.5, R, A, R},  {28.5, R, R, R},  {30.0, R, R, G},
-        {43.0, R, R, R},  {45.0, G, R, R},  {45.0 * 100 + 16.0, R, G, R},  // the cycle repeats
+        {0.0, G, R, G},   {9.99, G, R, G},  {10.0, A, R, A},  {12.99, A, R, A}, {13.0, R, R, R},  // all-red clearance
+        {14.99, R, R, R}, {15.0, R, G, R},  {20.99, R, G, R}, {21.0, R, A, R},  {23.0, R, R, R},
+        {24.0, G, R, G},  {24.0 * 100 + 16.0, R, G, R},  // the cycle repeats
+        {-1.0, R, R, R},  {-24.0 + 11.0, A, R, A},       // and runs back before zero
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.time);
@@ -36,18 +40,61 @@ TEST(SignalCycle, ApproachesTakeTurnsThroughGreenAmberAndAllRed) {
         EXPECT_EQ(cycle.Aspect(1, row.time), row.second);
         EXPECT_EQ(cycle.Aspect(2, row.time), row.third);
     }
-    // An approach the junction does not have never gets green.
-    EXPECT_EQ(cycle.Aspect(3, 0.0), R);
+    // An approach no phase names never gets green, and waits the whole cycle.
+    for (double t = 0.0; t < 24.0; t += 0.5) EXPECT_EQ(cycle.Aspect(3, t), R);
     EXPECT_EQ(cycle.Aspect(-1, 0.0), R);
+    EXPECT_DOUBLE_EQ(cycle.RedSeconds(3), 24.0);
+    // The longest red: own all-red then the other phase; the share of the cycle at red.
+    EXPECT_DOUBLE_EQ(cycle.RedSeconds(0), 2.0 + 9.0);
+    EXPECT_DOUBLE_EQ(cycle.RedSeconds(1), 1.0 + 15.0);
+    EXPECT_DOUBLE_EQ(cycle.RedShare(0), 11.0 / 24.0);
+    EXPECT_DOUBLE_EQ(cycle.RedShare(1), 16.0 / 24.0);
+    // An approach in two phases waits only between them.
+    const SignalCycle twice({{0}, {1}, {0}}, {{10.0f, 3.0f, 2.0f}, {5.0f, 3.0f, 2.0f}, {10.0f, 3.0f, 2.0f}});
+    EXPECT_DOUBLE_EQ(twice.RedSeconds(0), 2.0 + 10.0);
+    EXPECT_EQ(twice.Aspect(0, 31.0), G);
 }
 
-TEST(SignalCycle, AnOffsetShiftsTheCycleAndNeverTwoApproachesMove) {
-    const SignalCycle plain({14.0f, 3.0f, 2.0f}, 4), late({14.0f, 3.0f, 2.0f}, 4, -7.0f);
-    for (double t = 0.0; t < 200.0; t += 0.25) {
+TEST(SignalCycle, AnOffsetShiftsTheCycleAndOnlyOnePhaseEverMoves) {
+    const std::vector<std::vector<int>> groups{{0, 2}, {1, 3}};
+    const std::vector<SignalPhase> timings{{24.0f, 3.0f, 2.0f}, {18.0f, 3.0f, 2.0f}};
+    const SignalCycle plain(groups, timings), late(groups, timings, -7.0f);
+    int green[4] = {0, 0, 0, 0};
+    for (double t = 0.0; t < 520.0; t += 0.25) {
         EXPECT_EQ(late.Aspect(0, t + 7.0), plain.Aspect(0, t));
-        int moving = 0;  // green or amber
-        for (int a = 0; a < 4; ++a) moving += late.Aspect(a, t) != R;
-        EXPECT_LE(moving, 1) << "at " << t;
+        // Green or amber: never two approaches of different phases at once.
+        const bool first = late.Aspect(0, t) != R || late.Aspect(2, t) != R;
+        const bool second = late.Aspect(1, t) != R || late.Aspect(3, t) != R;
+        EXPECT_FALSE(first && second) << "at " << t;
+        EXPECT_EQ(late.Aspect(0, t), late.Aspect(2, t)) << "opposite approaches go together";
+        for (int a = 0; a < 4; ++a) green[a] += late.Aspect(a, t) == G;
+    }
+    // Every approach gets its green: 24 s or 18 s of each 52 s.
+    EXPECT_DOUBLE_EQ(late.cycle(), 52.0);
+    EXPECT_NEAR(green[0] * 0.25 / 520.0, 24.0 / 52.0, 0.001);
+    EXPECT_NEAR(green[2] * 0.25 / 520.0, 24.0 / 52.0, 0.001);
+    EXPECT_NEAR(green[1] * 0.25 / 520.0, 18.0 / 52.0, 0.001);
+}
+
+TEST(SignalCycle, ApproachesFromStraightAcrossShareAPhaseTheMainRoadFirst) {
+    const Vec3 north{0, 0, 1}, south{0, 0, -1}, east{1, 0, 0}, west{-1, 0, 0};
+    const Vec3 slant = glm::normalize(Vec3{0.7f, 0.0f, -0.7f});  // 45 degrees off south: not across from north
+    struct Row {
+        const char* what;
+        std::vector<Vec3> travel;
+        std::vector<int> lanes;
+        std::vector<std::vector<int>> groups;
+    };
+    const Row rows[] = {
+        {"crossroads, the avenue across", {north, east, south, west}, {1, 2, 1, 2}, {{1, 3}, {0, 2}}},
+        {"crossroads, equal roads", {north, east, south, west}, {2, 2, 2, 2}, {{0, 2}, {1, 3}}},
+        {"tee", {east, north, west}, {2, 1, 2}, {{0, 2}, {1}}},
+        {"a road at a slant", {north, slant, east}, {2, 2, 2}, {{0}, {1}, {2}}},
+        {"one approach", {north}, {2}, {{0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(OpposingGroups(row.travel, row.lanes), row.groups);
     }
 }
 
@@ -139,6 +186,88 @@ TEST(TrafficLights, TheCityHeadsShowTheirApproachesAspects) {
         }
     }
     EXPECT_GT(sawGreen, 0);
+}
+
+// The shipped city's phases: approaches moving together arrive from straight
+// across, no red lasts more than half a minute, and the four-way junction
+// runs the phases its data names (its two streets together).
+TEST(TrafficLights, TheCityJunctionsRunFairPhases) {
+    Engine engine(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
+    RegisterGameTypes(engine.types());
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("Gameplay"));
+    engine.Tick(1.0f / 60.0f);
+    auto* lights = engine.world().FindObjectOfType<TrafficLights>();
+    auto* roads = engine.world().FindObjectOfType<RoadNetwork>();
+    ASSERT_TRUE(lights && lights->ready() && roads);
+    const JunctionRules& rules = *lights->rules();
+    const auto& approaches = rules.approaches();
+    for (std::size_t a = 0; a < approaches.size(); ++a) {
+        SCOPED_TRACE(testing::Message() << "approach " << a << " at node " << approaches[a].node);
+        EXPECT_LE(lights->RedSeconds(static_cast<int>(a)), 32.0);
+        EXPECT_GE(lights->RedSeconds(static_cast<int>(a)), 20.0) << "and the others get their turn";
+        EXPECT_LT(lights->RedShare(static_cast<int>(a)), 0.65);
+    }
+    for (int node : rules.signalledNodes()) {
+        SCOPED_TRACE(testing::Message() << "node " << node);
+        const std::vector<int> at = rules.ApproachesAt(node);
+        std::vector<int> greens(at.size(), 0);
+        for (double t = 0.0; t < 120.0; t += 0.5) {
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                if (lights->AspectOf(at[i], t) == R) continue;
+                greens[i] += lights->AspectOf(at[i], t) == G;
+                for (std::size_t j = i + 1; j < at.size(); ++j) {
+                    if (lights->AspectOf(at[j], t) == R) continue;
+                    EXPECT_LT(glm::dot(approaches[static_cast<std::size_t>(at[i])].travel, approaches[static_cast<std::size_t>(at[j])].travel), -0.8f)
+                        << "only traffic from straight across moves together, at " << t;
+                }
+            }
+        }
+        for (int g : greens) EXPECT_GT(g, 2 * 15);
+    }
+    const RoadLayout& layout = *roads->layout();
+    auto approachOn = [&](const char* node, const char* road) {
+        for (int a : rules.ApproachesAt(layout.NodeIndex(node)))
+            if (approaches[static_cast<std::size_t>(a)].road == layout.RoadIndex(road)) return a;
+        return -1;
+    };
+    const int mill = approachOn("A0_300W", "Mill Street"), harbour = approachOn("A0_300W", "Harbour Loop");
+    const int avenue = approachOn("A0_300W", "South Avenue 1");
+    ASSERT_GE(mill, 0);
+    ASSERT_GE(harbour, 0);
+    ASSERT_GE(avenue, 0);
+    for (double t = 0.0; t < 120.0; t += 0.5) {
+        EXPECT_EQ(lights->AspectOf(mill, t), lights->AspectOf(harbour, t)) << t;
+        if (lights->AspectOf(mill, t) != R) {
+            EXPECT_EQ(lights->AspectOf(avenue, t), R) << t;
+        }
+    }
+    EXPECT_FALSE(engine.log().Contains("TrafficLights:")) << "the shipped data fits the map";
+
+    // Phases that do not fit the junction are reported and the usual ones run.
+    struct Bad {
+        std::vector<JunctionSignals> junctions;
+        const char* says;
+    };
+    const Bad bads[] = {
+        {{{"A0_300W", {{{"South Avenue 1", "South Avenue 2"}}, {{"Central Avenue 1"}}}}}, "road \"Central Avenue 1\" does not arrive there"},
+        {{{"A0_300W", {{{"South Avenue 1", "South Avenue 2"}}}}}, "never gets green"},
+        {{{"A0_300W", {}}}, "no phases"},
+        {{{"Nowhere", {{{"South Avenue 1"}}}}}, "\"Nowhere\" is no signalled junction"},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.says);
+        engine.log().Clear();
+        GameObject& object = engine.world().Create("Other lights");
+        auto& other = object.AddComponent<TrafficLights>();
+        other.phases = {{20.0f, 3.0f, 2.0f}};
+        other.junctions = bad.junctions;
+        engine.Tick(1.0f / 60.0f);
+        ASSERT_TRUE(other.ready());
+        EXPECT_TRUE(engine.log().Contains(bad.says));
+        EXPECT_DOUBLE_EQ(other.CycleSeconds(mill), 2 * 25.0) << "the usual two phases of 25 s";
+        EXPECT_EQ(other.AspectOf(mill, 1.0), other.AspectOf(harbour, 1.0));
+        engine.world().DestroyImmediate(object);
+    }
 }
 
 }  // namespace

@@ -194,6 +194,69 @@ TEST(TrafficFlow, WaitsForTheBusInTheJunctionOnlyWhileItCanBeInTheWay) {
     }
 }
 
+// Both ways green at once: a car turning left across the other way lets the
+// oncoming car going straight on through first, unless that one is stopping
+// for its own light or is turning left itself.
+TEST(TrafficFlow, TurningLeftOnGreenGivesWayToOncomingTraffic) {
+    const TrafficMap map(kCrossroads);
+    const int turnerLane = map.Arriving("south", "c").front();  // the inside lane
+    const int oncomingLane = map.Arriving("north", "c").front();
+    const int left = map.ConnectorOnto(turnerLane, "west");
+    ASSERT_GE(left, 0);
+    int oncomingStraight = -1, oncomingLeft = -1;
+    for (int c : map.lanes.Next(oncomingLane)) {
+        const int out = map.lanes.Next(c).front();
+        if (map.lanes.lanes()[static_cast<std::size_t>(out)].road == map.Road("south") && map.lanes.Conflict(left, c)) oncomingStraight = c;
+        if (map.lanes.lanes()[static_cast<std::size_t>(out)].road == map.Road("east")) oncomingLeft = c;
+    }
+    ASSERT_GE(oncomingStraight, 0) << "the straight on crosses the left turn";
+    ASSERT_GE(oncomingLeft, 0);
+    const int northApproach = map.rules.ApproachOf(oncomingLane);
+    struct Row {
+        const char* what;
+        int oncomingTurn;
+        float oncomingToLine;
+        SignalAspect oncomingAspect;
+        bool waits;
+    };
+    const Row rows[] = {
+        {"oncoming straight on, near", oncomingStraight, 30.0f, SignalAspect::Green, true},
+        {"oncoming straight on, far off", oncomingStraight, 150.0f, SignalAspect::Green, false},
+        {"oncoming stopping at its red", oncomingStraight, 30.0f, SignalAspect::Red, false},
+        {"oncoming stopping at amber", oncomingStraight, 60.0f, SignalAspect::Amber, false},
+        {"oncoming turning left too", oncomingLeft, 30.0f, SignalAspect::Green, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Random random(9);
+        TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+        const float turnerEnd = map.lanes.lanes()[static_cast<std::size_t>(turnerLane)].length();
+        const float oncomingEnd = map.lanes.lanes()[static_cast<std::size_t>(oncomingLane)].length();
+        const int turner = flow.Add({}, turnerLane, turnerEnd - 1.5f, 0.0f);
+        const int oncoming = flow.Add({}, oncomingLane, oncomingEnd - row.oncomingToLine, 12.0f);
+        flow.SetPlan(turner, {left, map.lanes.Next(left).front()});
+        flow.SetPlan(oncoming, {row.oncomingTurn, map.lanes.Next(row.oncomingTurn).front()});
+        auto signals = [&](int lane) { return map.rules.ApproachOf(lane) == northApproach ? row.oncomingAspect : SignalAspect::Green; };
+        int turnerIn = -1, oncomingIn = -1;
+        for (int i = 0; i < 60 * 20; ++i) {
+            flow.Step(kDt, signals, {});
+            if (turnerIn < 0 && flow.car(turner).lane == left) turnerIn = i;
+            if (oncomingIn < 0 && flow.car(oncoming).lane == row.oncomingTurn) oncomingIn = i;
+            if (i == 30 && row.waits) {
+                EXPECT_EQ(flow.car(turner).lane, turnerLane);
+                EXPECT_EQ(flow.car(turner).hold, HoldReason::GiveWay);
+            }
+        }
+        ASSERT_GE(turnerIn, 0) << "the one turning went in the end";
+        if (row.waits) {
+            ASSERT_GE(oncomingIn, 0);
+            EXPECT_GT(turnerIn, oncomingIn) << "after the oncoming car";
+        } else {
+            EXPECT_LT(turnerIn, 100) << "without waiting (1.5 m from a standstill takes 1.4 s)";
+        }
+    }
+}
+
 // Drivers keep to their lanes through a junction: straight on in the lane
 // they came in, left from the inside lane into the inside lane, right from
 // the kerb lane into the kerb lane.
@@ -262,15 +325,21 @@ TEST(TrafficFlow, TenMinutesInTheCityWithoutTwoCarsTouching) {
     const TrafficMap map(text.str().c_str());
     Random random(1);
     TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+    // The city's lights as the scene runs them: opposite approaches together, the main road first.
+    const std::vector<SignalPhase> phases{{24.0f, 3.0f, 2.0f}, {18.0f, 3.0f, 2.0f}};
     std::vector<SignalCycle> cycles;
     std::vector<int> cycleOf(map.rules.approaches().size()), turnOf(map.rules.approaches().size());
     for (int node : map.rules.signalledNodes()) {
         const auto approaches = map.rules.ApproachesAt(node);
+        std::vector<Vec3> travel;
+        std::vector<int> lanes;
         for (std::size_t i = 0; i < approaches.size(); ++i) {
             cycleOf[static_cast<std::size_t>(approaches[i])] = static_cast<int>(cycles.size());
             turnOf[static_cast<std::size_t>(approaches[i])] = static_cast<int>(i);
+            travel.push_back(map.rules.approaches()[static_cast<std::size_t>(approaches[i])].travel);
+            lanes.push_back(static_cast<int>(map.rules.approaches()[static_cast<std::size_t>(approaches[i])].lanes.size()));
         }
-        cycles.emplace_back(SignalTiming{}, static_cast<int>(approaches.size()), -7.0f * static_cast<float>(cycles.size()));
+        cycles.emplace_back(OpposingGroups(travel, lanes), phases, -7.0f * static_cast<float>(cycles.size()));
     }
     double now = 0.0;
     auto signals = [&](int lane) {

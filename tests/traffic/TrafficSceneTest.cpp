@@ -239,9 +239,9 @@ TEST_F(TrafficScene, EveryLevelGivesTimeForItsRouteItsLightsAndItsTraffic) {
             if (glm::length(d) < 1e-3f) continue;
             for (const SignalApproach& approach : rules.approaches()) {
                 if (glm::dot(glm::normalize(d), approach.travel) < 0.7f || !crosses(a, b, approach.stopLeft, approach.stopRight)) continue;
-                const double cycle = static_cast<double>(rules.ApproachesAt(approach.node).size()) *
-                                     (lights->greenSeconds + lights->amberSeconds + lights->allRedSeconds);
-                const double red = cycle - lights->greenSeconds, mean = red * red / (2.0 * cycle);
+                const int a = static_cast<int>(&approach - rules.approaches().data());
+                const double cycle = lights->CycleSeconds(a), red = lights->RedSeconds(a);
+                const double mean = red * red / (2.0 * cycle);
                 meanWaits += mean;
                 worstExtra = std::max(worstExtra, red - mean);
                 ++lit;
