@@ -15,20 +15,22 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAP = os.path.join(ROOT, "assets", "maps", "City.json")
 OUT = os.path.join(ROOT, "assets", "scenes", "Gameplay.json")
 
-# (pick-up road, metres along it), (drop-off road, metres along it), reward, time limit in seconds.
+# (pick-up road, metres along it), (drop-off road, metres along it), reward,
+# time limit in seconds, vehicles in the streets (at the High quality, at the
+# busiest hour: the city centre's levels are the busiest, the first the quietest).
 # Rewards grow with the level and limits tighten, but each limit leaves time for
 # its route through the lights and the traffic (a test checks every level).
 LEVELS = [
-    (("South Avenue 2", 120), ("South Avenue 3", 200), 200, 240),
-    (("South Avenue 4", 80), ("East Road 2", 120), 250, 230),
-    (("East Road 2", 150), ("North Avenue 2", 150), 300, 230),
-    (("North Avenue 3", 80), ("West Road 1", 100), 350, 220),
-    (("West Road 2", 60), ("Central Avenue 2", 120), 400, 220),
-    (("Central Avenue 3", 80), ("Park Street", 120), 450, 210),
-    (("North Avenue 1", 120), ("Market Street 2", 100), 500, 210),
-    (("Central Avenue 1", 100), ("Mill Street", 150), 550, 255),
-    (("South Avenue 1", 100), ("South Avenue 4", 150), 600, 205),
-    (("East Road 1", 80), ("Central Avenue 4", 150), 700, 215),
+    (("South Avenue 2", 120), ("South Avenue 3", 200), 200, 240, 24),
+    (("South Avenue 4", 80), ("East Road 2", 120), 250, 230, 28),
+    (("East Road 2", 150), ("North Avenue 2", 150), 300, 230, 30),
+    (("North Avenue 3", 80), ("West Road 1", 100), 350, 220, 32),
+    (("West Road 2", 60), ("Central Avenue 2", 120), 400, 220, 36),
+    (("Central Avenue 3", 80), ("Park Street", 120), 450, 210, 40),
+    (("North Avenue 1", 120), ("Market Street 2", 100), 500, 210, 38),
+    (("Central Avenue 1", 100), ("Mill Street", 150), 550, 255, 40),
+    (("South Avenue 1", 100), ("South Avenue 4", 150), 600, 205, 34),
+    (("East Road 1", 80), ("Central Avenue 4", 150), 700, 215, 40),
 ]
 CROWDS = ["Crowd_A", "Crowd_B"]
 VEHICLES = ["CityBus", "Coach", "Minibus"]
@@ -174,7 +176,7 @@ def stop(m, prefix, road, along, level_index, kind):
 
 
 def level_objects(m, i, level):
-    (pick_road, pick_at), (drop_road, drop_at), reward, seconds = level
+    (pick_road, pick_at), (drop_road, drop_at), reward, seconds, _cars = level
     n = i + 1
     pp, pf, phalf, plane, phead, pzone, pick_stop, pick_poses = stop(m, f"L{n}Pick", pick_road, pick_at, i, "Pick-up")
     dp, df, dhalf, dlane, dhead, dzone, drop_stop, drop_poses = stop(m, f"L{n}Drop", drop_road, drop_at, i, "Drop-off")
@@ -800,18 +802,33 @@ def tutorial():
             "children": [{"id": "tutorialUI", "name": "TutorialUI", "components": [full], "children": steps + [skip]}]}
 
 
-# The city's traffic: kinds of vehicle (their meshes are made by code), how
-# many drive in each level at the High quality by day, the share by the hour
-# and by quality level (Low, Medium, High). Stops and bays are kept clear.
+# The city's traffic: kinds of vehicle (their meshes are made by code) with
+# their shares and how those rise and fall over the day (vans deliver in the
+# morning, buses run more at the rush hours and a few at night, taxis
+# are out late); the share of a level's vehicles by the hour (a quiet night,
+# the morning and evening rush, a lull in between), straight from one hour to
+# the next; and by quality level (Low, Medium, High). Stops and bays are kept clear.
 TRAFFIC_KINDS = [
-    {"name": "Car", "mesh": "traffic_car", "length": 4.4, "width": 1.8, "height": 1.5, "accel": 1.8, "share": 6, "slowest": 0.85, "fastest": 1.05},
-    {"name": "Van", "mesh": "traffic_van", "length": 5.4, "width": 2.0, "height": 2.3, "accel": 1.4, "share": 2, "slowest": 0.85, "fastest": 1.0},
-    {"name": "Bus", "mesh": "traffic_bus", "length": 11.5, "width": 2.5, "height": 3.2, "accel": 1.0, "share": 1, "slowest": 0.8, "fastest": 0.9},
+    {"name": "Car", "mesh": "traffic_car", "length": 4.4, "width": 1.8, "height": 1.5, "accel": 1.8, "share": 6,
+     "slowest": 0.85, "fastest": 1.05},
+    {"name": "Taxi", "mesh": "traffic_car", "length": 4.4, "width": 1.8, "height": 1.5, "accel": 1.9, "share": 1,
+     "hours": [{"from": 0, "share": 2.5}, {"from": 6, "share": 0.8}, {"from": 12, "share": 1.0}, {"from": 20, "share": 1.8}],
+     "paints": ["#F4D03F", "#F1C40F"], "slowest": 0.95, "fastest": 1.1},
+    {"name": "Van", "mesh": "traffic_van", "length": 5.4, "width": 2.0, "height": 2.3, "accel": 1.4, "share": 2,
+     "hours": [{"from": 0, "share": 0.3}, {"from": 6, "share": 1.4}, {"from": 10, "share": 1.6}, {"from": 14, "share": 1.0},
+               {"from": 18, "share": 0.5}, {"from": 22, "share": 0.3}],
+     "slowest": 0.85, "fastest": 1.0},
+    {"name": "Bus", "mesh": "traffic_bus", "length": 11.5, "width": 2.5, "height": 3.2, "accel": 1.0, "share": 1,
+     "hours": [{"from": 0, "share": 0.4}, {"from": 5, "share": 0.6}, {"from": 7, "share": 1.5}, {"from": 9, "share": 1.0},
+               {"from": 16, "share": 1.2}, {"from": 18, "share": 1.5}, {"from": 20, "share": 0.8}, {"from": 23, "share": 0.4}],
+     "slowest": 0.8, "fastest": 0.9},
 ]
 TRAFFIC_PAINTS = ["#C0392B", "#2E86C1", "#F4F6F7", "#1C2833", "#7F8C8D", "#239B56", "#884EA0", "#A04000", "#D5D8DC", "#5D6D7E"]
-TRAFFIC_CARS_BY_LEVEL = [30, 32, 34, 36, 38, 40, 40, 40, 40, 40]
-TRAFFIC_HOURS = [(0, 0.3), (6, 0.6), (7, 1.0), (10, 0.8), (16, 1.0), (19, 0.7), (22, 0.4)]
+TRAFFIC_CARS_BY_LEVEL = [level[4] for level in LEVELS]
+TRAFFIC_HOURS = [(0, 0.15), (5, 0.15), (6.5, 0.5), (7.5, 0.95), (8.5, 1.0), (9.5, 0.7), (12, 0.75), (14, 0.65),
+                 (16, 0.8), (17, 1.0), (18.5, 0.95), (19.5, 0.6), (21, 0.4), (23, 0.2)]
 TRAFFIC_QUALITY = [0.4, 0.7, 1.0]
+TRAFFIC_STUCK_SECONDS = 60  # a vehicle standing this long is taken off once out of the camera's view
 RED_LIGHT_XP = 20  # what running a red light costs the trip
 
 # The lights: each phase lets the roads arriving from straight across go
@@ -833,7 +850,7 @@ def traffic():
     return {"id": "traffic", "name": "Traffic",
             "components": [{"type": "TrafficSystem", "gpController": "hub", "kinds": TRAFFIC_KINDS, "paints": TRAFFIC_PAINTS,
                             "carsByLevel": TRAFFIC_CARS_BY_LEVEL, "hours": [{"from": h, "share": s} for h, s in TRAFFIC_HOURS],
-                            "qualityShares": TRAFFIC_QUALITY, "KeepClear": keep_clear},
+                            "qualityShares": TRAFFIC_QUALITY, "stuckSeconds": TRAFFIC_STUCK_SECONDS, "KeepClear": keep_clear},
                            {"type": "RedLightWatch", "gpController": "hub", "info": "hub", "RedLightXp": RED_LIGHT_XP}]}
 
 

@@ -19,6 +19,7 @@ constexpr float kObstacleMargin = 0.25f;
 constexpr float kJunctionMargin = 1.0f;  // metres kept from the bus in a junction
 constexpr float kJunctionReach = 8.0f;   // metres either side of its line a bus coming in may turn to
 constexpr float kMovingObstacle = 1.0f;  // m/s
+constexpr float kStill = 0.1f;           // m/s: slower is standing
 constexpr std::size_t kPlanLength = 3;
 constexpr std::size_t kTrailLength = 4;
 
@@ -117,9 +118,13 @@ void TrafficFlow::MarkKeptLanes() {
             continue;
         }
         if (std::abs(turn) > kUTurn) continue;
+        const int node = all[c].node;
+        if (rules_.ControlAt(node) == JunctionControl::Roundabout) {
+            inLane_[c] = KeepsToRingLanes(static_cast<int>(c));
+            continue;
+        }
         // A turn from the lane nearest its side into the lane nearest that side.
         const bool left = turn > 0.0f;
-        const int node = all[c].node;
         bool outermost = true;
         for (int other : lanes_.ArrivalsAt(node)) {
             if (other == in || all[static_cast<std::size_t>(other)].road != all[static_cast<std::size_t>(in)].road) continue;
@@ -134,6 +139,47 @@ void TrafficFlow::MarkKeptLanes() {
         }
         inLane_[c] = outermost;
     }
+}
+
+// Counts the lanes of the same road at the same end lying to the right of a
+// lane's end (arriving) or start (leaving).
+int TrafficFlow::LanesToTheRight(int lane, bool arriving) const {
+    const auto& all = lanes_.lanes();
+    const auto& here = all[static_cast<std::size_t>(lane)];
+    auto end = [&](int l) {
+        const auto& p = all[static_cast<std::size_t>(l)].points;
+        return arriving ? p.back() : p.front();
+    };
+    const Vec3 at = end(lane);
+    const Vec3 along = arriving ? FlatUnit(here.points.back() - here.points[here.points.size() - 2]) : FlatUnit(here.points[1] - here.points[0]);
+    std::vector<int> others;
+    const int node = arriving ? here.node : all[static_cast<std::size_t>(lanes_.Previous(lane).front())].node;
+    if (arriving) {
+        others = lanes_.ArrivalsAt(node);
+    } else {
+        for (int c : lanes_.ConnectorsAt(node)) {
+            const int out = lanes_.Next(c).front();
+            if (std::find(others.begin(), others.end(), out) == others.end()) others.push_back(out);
+        }
+    }
+    int right = 0;
+    for (int o : others) {
+        if (o == lane || all[static_cast<std::size_t>(o)].road != here.road) continue;
+        const Vec3 d = end(o) - at;
+        right += -d.x * along.z + d.z * along.x < -0.5f;  // less than nothing to the left: to the right
+    }
+    return right;
+}
+
+bool TrafficFlow::KeepsToRingLanes(int connector) const {
+    const int in = lanes_.Previous(connector).front(), out = lanes_.Next(connector).front();
+    const bool fromRing = rules_.HasPriority(in);
+    const bool ontoRing = rules_.HasPriority(out) && rules_.ControlAt(lanes_.lanes()[static_cast<std::size_t>(out)].node) == JunctionControl::Roundabout;
+    // Off the ring from either of its lanes, into the exit's kerb lane.
+    if (fromRing && !ontoRing) return LanesToTheRight(out, false) == 0;
+    // Round it or onto it, the same lane counted from the kerb: the kerb lane
+    // onto the outer ring lane, the next one in onto the inner one.
+    return LanesToTheRight(in, true) == LanesToTheRight(out, false);
 }
 
 int TrafficFlow::Add(const TrafficCarSpec& spec, int lane, float along, float speed) {
@@ -584,6 +630,7 @@ void TrafficFlow::Step(float dt, const SignalQuery& signals, const std::vector<R
         Advance(car, move);
         car.speed = speed;
         car.hold = speed < 0.5f ? aheads[i].reason : HoldReason::None;
+        car.stood = speed < kStill ? car.stood + dt : 0.0f;
     }
 }
 

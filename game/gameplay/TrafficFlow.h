@@ -69,6 +69,7 @@ public:
         std::vector<int> plan;  // the lanes it will take next
         int grant = -1;      // the connector it may enter
         HoldReason hold = HoldReason::None;
+        float stood = 0.0f;  // seconds it has stood still
         bool alive = false;
     };
     struct Pose {
@@ -125,6 +126,10 @@ private:
     // Which connectors keep to their lanes: straight on in the same lane,
     // turns from and into the lanes on the turn's side.
     void MarkKeptLanes();
+    // On a roundabout: round the ring in the same lane, off it from either
+    // lane into the exit's kerb lane, onto it in the lane as far from the kerb.
+    bool KeepsToRingLanes(int connector) const;
+    int LanesToTheRight(int lane, bool arriving) const;
     void Grant(int id, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles);
     bool MayEnter(int id, int connector, const SignalQuery& signals, const std::vector<RoadObstacle>& obstacles,
                   HoldReason& why) const;

@@ -39,6 +39,35 @@ Vec3 Flat(const Vec3& v) {
 
 }  // namespace
 
+float ShareAt(const std::vector<TrafficHour>& hours, float hour) {
+    if (hours.empty()) return 1.0f;
+    hour = std::fmod(std::fmod(hour, 24.0f) + 24.0f, 24.0f);
+    // The entries either side of the hour, round midnight where it lies outside them.
+    const TrafficHour* before = nullptr;
+    const TrafficHour* after = nullptr;
+    for (const TrafficHour& h : hours) {
+        if (h.from <= hour && (!before || h.from >= before->from)) before = &h;
+        if (h.from > hour && (!after || h.from < after->from)) after = &h;
+    }
+    const auto byHour = [](const TrafficHour& a, const TrafficHour& b) { return a.from < b.from; };
+    float from = 0.0f, to = 0.0f;
+    if (before) {
+        from = before->from;
+    } else {
+        before = &*std::max_element(hours.begin(), hours.end(), byHour);
+        from = before->from - 24.0f;
+    }
+    if (after) {
+        to = after->from;
+    } else {
+        after = &*std::min_element(hours.begin(), hours.end(), byHour);
+        to = after->from + 24.0f;
+    }
+    const float span = to - from;
+    const float t = span > 1e-4f ? std::clamp((hour - from) / span, 0.0f, 1.0f) : 0.0f;
+    return std::max(0.0f, before->share + (after->share - before->share) * t);
+}
+
 void TrafficSystem::Start() {
     roads_ = world().FindObjectOfType<RoadNetwork>();
     lights_ = world().FindObjectOfType<TrafficLights>();
@@ -59,6 +88,8 @@ void TrafficSystem::Start() {
     const auto& lanes = roads_->lanes()->lanes();
     for (std::size_t l = 0; l < lanes.size(); ++l) {
         if (lanes[l].connector() || lanes[l].length() < 2.0f * kEndMargin + 14.0f) continue;
+        // Nor on a roundabout's ring: from its inner lane there is no way off.
+        if (roads_->layout()->map().roads[static_cast<std::size_t>(lanes[l].road)].oneWay) continue;
         roadLanes_.push_back(static_cast<int>(l));
         roadLength_ += lanes[l].length();
     }
@@ -72,17 +103,13 @@ void TrafficSystem::Start() {
                                 " lanes");
 }
 
+float TrafficSystem::Hour() const { return sky_ ? sky_->timeOfDay : 12.0f; }
+
 int TrafficSystem::TargetCount() const {
     if (carsByLevel.empty()) return 0;
     const int level = std::max(0, Progress::SelectedLevel());
     float count = static_cast<float>(carsByLevel[static_cast<std::size_t>(level) % carsByLevel.size()]);
-    if (sky_) {
-        const float hour = std::fmod(std::fmod(sky_->timeOfDay, 24.0f) + 24.0f, 24.0f);
-        float share = 1.0f;
-        for (const TrafficHour& h : hours)
-            if (h.from <= hour) share = h.share;
-        count *= share;
-    }
+    count *= ShareAt(hours, Hour());
     const int quality = QualitySettings::Of(world().engine()).GetQualityLevel();
     if (quality >= 0 && quality < static_cast<int>(qualityShares.size())) count *= qualityShares[static_cast<std::size_t>(quality)];
     return std::max(0, static_cast<int>(std::lround(count)));
@@ -117,21 +144,24 @@ bool TrafficSystem::OutOfSight(const Vec3& point) const {
     if (gpController && gpController->currentVehicle &&
         glm::distance(gpController->currentVehicle->transform().position(), point) < spawnClearance)
         return false;
-    if (gpController && gpController->MainCam) {
-        const Transform& cam = gpController->MainCam->transform();
-        const Vec3 d = point - cam.position();
-        const float distance = glm::length(d);
-        if (distance < viewDistance && (distance < 1e-3f || glm::dot(cam.forward(), d / distance) > 0.2f)) return false;
-    }
-    return true;
+    return !InView(point);
+}
+
+bool TrafficSystem::InView(const Vec3& point) const {
+    if (!gpController || !gpController->MainCam) return false;
+    const Transform& cam = gpController->MainCam->transform();
+    const Vec3 d = point - cam.position();
+    const float distance = glm::length(d);
+    return distance < viewDistance && (distance < 1e-3f || glm::dot(cam.forward(), d / distance) > 0.2f);
 }
 
 const TrafficKind& TrafficSystem::PickKind() {
+    const float hour = Hour();
     float total = 0.0f;
-    for (const TrafficKind& k : kinds) total += std::max(0.0f, k.share);
+    for (const TrafficKind& k : kinds) total += k.ShareAt(hour);
     float pick = world().engine().random().Range(0.0f, total);
     for (const TrafficKind& k : kinds) {
-        pick -= std::max(0.0f, k.share);
+        pick -= k.ShareAt(hour);
         if (pick <= 0.0f) return k;
     }
     return kinds.back();
@@ -154,7 +184,8 @@ bool TrafficSystem::TrySpawn() {
     const float len = roads_->lanes()->lanes()[static_cast<std::size_t>(lane)].length();
     const float along = random.Range(kind.length + kEndMargin, len - kEndMargin);
     const float factor = random.Range(kind.slowest, kind.fastest);
-    const Color paint = paints.empty() ? kWhite : paints[static_cast<std::size_t>(random.Range(0, static_cast<int>(paints.size())))];
+    const std::vector<Color>& palette = kind.paints.empty() ? paints : kind.paints;
+    const Color paint = palette.empty() ? kWhite : palette[static_cast<std::size_t>(random.Range(0, static_cast<int>(palette.size())))];
     if (!flow_->IsFree(lane, along, kind.length, kSpawnGap)) return false;
     const Vec3 point = roads_->transform().TransformPoint(roads_->lanes()->PointAt(lane, along));
     if (!OutOfSight(point)) return false;
@@ -211,16 +242,37 @@ GameObject* TrafficSystem::ObjectOf(int car) const {
     return objects_[static_cast<std::size_t>(car)].get();
 }
 
+void TrafficSystem::Despawn(int id) {
+    flow_->Remove(id);
+    if (GameObject* object = ObjectOf(id)) world().Destroy(*object);
+    objects_[static_cast<std::size_t>(id)] = nullptr;
+}
+
 bool TrafficSystem::TryRemoveOne() {
     for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
         if (!flow_->alive(id)) continue;
         if (!OutOfSight(roads_->transform().TransformPoint(flow_->PoseOf(id).centre()))) continue;
-        flow_->Remove(id);
-        if (GameObject* object = ObjectOf(id)) world().Destroy(*object);
-        objects_[static_cast<std::size_t>(id)] = nullptr;
+        Despawn(id);
         return true;
     }
     return false;
+}
+
+void TrafficSystem::RemoveStuck() {
+    for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
+        if (!flow_->alive(id)) continue;
+        const float stood = flow_->car(id).stood;
+        longestStand_ = std::max(longestStand_, static_cast<double>(stood));
+        if (stood < stuckSeconds) continue;
+        // Out of the camera's view, even near the bus: behind the bus parked in its lane is where a car gets stuck.
+        const Vec3 at = roads_->transform().TransformPoint(flow_->PoseOf(id).centre());
+        if (InView(at)) continue;
+        world().engine().log().Info("traffic: a car stood " + std::to_string(static_cast<int>(stood)) + " s at (" +
+                                    std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) +
+                                    "); taken off");
+        Despawn(id);
+        ++stuckRemoved_;
+    }
 }
 
 void TrafficSystem::Populate(int attempts) {
@@ -256,6 +308,7 @@ void TrafficSystem::FixedUpdate() {
     } else if (count > target_) {
         TryRemoveOne();
     }
+    RemoveStuck();
     const double now = world().engine().clock().fixedTime();
     const TrafficLights* lights = lights_.get();
     flow_->Step(world().engine().clock().fixedDeltaTime(),
@@ -347,7 +400,8 @@ void TrafficSystem::Describe(TypeBuilder<TrafficSystem>& t) {
         .Field("ringKmh", &TrafficSystem::ringKmh)
         .Field("timeGap", &TrafficSystem::timeGap)
         .Field("standstill", &TrafficSystem::standstill)
-        .Field("giveWaySeconds", &TrafficSystem::giveWaySeconds);
+        .Field("giveWaySeconds", &TrafficSystem::giveWaySeconds)
+        .Field("stuckSeconds", &TrafficSystem::stuckSeconds);
 }
 
 }  // namespace busline

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,19 @@ class RoadNetwork;
 class Sky;
 class TrafficLights;
 
+// At `from` o'clock, this share of a level's cars (or of a kind's usual
+// share); between two entries the share runs straight from one to the next,
+// round midnight from the last to the first.
+struct TrafficHour {
+    float from = 0.0f;
+    float share = 1.0f;
+
+    static void Describe(RecordBuilder<TrafficHour>& r) { r.Field("from", &TrafficHour::from).Field("share", &TrafficHour::share); }
+};
+
+// The share for an hour of the day (0 to 24) from such a table; 1 without one.
+float ShareAt(const std::vector<TrafficHour>& hours, float hour);
+
 // A kind of vehicle in the traffic, as authored.
 struct TrafficKind {
     std::string name = "Car";
@@ -25,8 +39,13 @@ struct TrafficKind {
     float height = 1.5f;
     float accel = 1.6f;
     float share = 1.0f;   // how often it appears, against the other kinds
+    std::vector<TrafficHour> hours;  // its share's rise and fall over the day (none: the same all day)
+    std::vector<Color> paints;       // its own paints (none: the traffic's)
     float slowest = 0.9f;  // the range of its drivers' speed factors
     float fastest = 1.05f;
+
+    // Its share at an hour of the day.
+    float ShareAt(float hour) const { return std::max(0.0f, share) * busline::ShareAt(hours, hour); }
 
     static void Describe(RecordBuilder<TrafficKind>& r) {
         r.Field("name", &TrafficKind::name)
@@ -36,17 +55,11 @@ struct TrafficKind {
             .Field("height", &TrafficKind::height)
             .Field("accel", &TrafficKind::accel)
             .Field("share", &TrafficKind::share)
+            .Field("hours", &TrafficKind::hours)
+            .Field("paints", &TrafficKind::paints)
             .Field("slowest", &TrafficKind::slowest)
             .Field("fastest", &TrafficKind::fastest);
     }
-};
-
-// From `from` o'clock on (until the next entry), this share of a level's cars.
-struct TrafficHour {
-    float from = 0.0f;
-    float share = 1.0f;
-
-    static void Describe(RecordBuilder<TrafficHour>& r) { r.Field("from", &TrafficHour::from).Field("share", &TrafficHour::share); }
 };
 
 // The city's traffic: keeps a level's number of cars (`carsByLevel`, times
@@ -55,8 +68,12 @@ struct TrafficHour {
 // object with a kinematic body and a box collider the bus can hit, in the
 // physics world while it is within `bodyDistance` of the bus or the driver. Cars
 // appear and go away only far from the bus and out of the camera's view,
-// never in the stretches of lane beside `KeepClear` objects (stops, bays),
-// and keep their gap behind the player's bus as behind one of their own.
+// never in the stretches of lane beside `KeepClear` objects (stops, bays) nor
+// on a roundabout's ring (from its inner lane there is no way off),
+// and keep their gap behind the player's bus as behind one of their own. A
+// car that has stood `stuckSeconds` (behind something that does not move: the
+// bus parked in its lane, a jam) is taken off as soon as the camera is not on
+// it; another appears elsewhere out of sight.
 class TrafficSystem : public Component {
 public:
     // The cars' physics layer: it touches the bus and the avatar, not the
@@ -81,6 +98,7 @@ public:
     float timeGap = 1.4f;
     float standstill = 2.5f;
     float giveWaySeconds = 4.5f;
+    float stuckSeconds = 60.0f;
 
     void Start() override;
     void FixedUpdate() override;
@@ -90,6 +108,11 @@ public:
     int target() const { return target_; }
     // The cars there should be now: the level's, by the hour and the quality level.
     int TargetCount() const;
+    // The hour of the day the traffic goes by (the sky's).
+    float Hour() const;
+    // Cars taken off after standing `stuckSeconds`, and the longest any car has stood (seconds).
+    int stuckRemoved() const { return stuckRemoved_; }
+    double longestStand() const { return longestStand_; }
     // A point of the way a vehicle is about to take: where, which way (unit,
     // horizontal), metres on from its front (negative: under its own body),
     // and how far each side of the line it needs clear.
@@ -114,7 +137,10 @@ private:
     void Populate(int attempts);
     bool TrySpawn();
     bool TryRemoveOne();
-    bool OutOfSight(const Vec3& point) const;
+    void RemoveStuck();
+    void Despawn(int id);
+    bool OutOfSight(const Vec3& point) const;  // far from the bus and out of the camera's view
+    bool InView(const Vec3& point) const;
     const TrafficKind& PickKind();
     GameObject& MakeObject(const TrafficKind& kind, int id);
     void Show(int id);
@@ -133,6 +159,8 @@ private:
     std::vector<int> roadLanes_;
     float roadLength_ = 0.0f;
     int target_ = 0;
+    int stuckRemoved_ = 0;
+    double longestStand_ = 0.0;
 };
 
 }  // namespace busline

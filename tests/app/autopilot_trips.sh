@@ -7,7 +7,7 @@ set -euo pipefail
 bin=$1
 work=$2
 levels=${3:-2}
-expect=${4:-"trips 2, coins 450, level 2"}
+expect=${4:-"trips 2, coins 800, level 2"}
 rm -rf "$work"
 mkdir -p "$work"
 

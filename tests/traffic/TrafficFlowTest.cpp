@@ -298,22 +298,63 @@ TEST(TrafficFlow, DriversKeepToTheirLanesThroughAJunction) {
     EXPECT_GT(turns[2], 0);
 }
 
-// Two cars' bodies (slightly slimmed: the poses are chords of curved lanes)
-// overlap on the ground.
-bool Overlap(const TrafficFlow& flow, int a, int b) {
-    const auto pa = flow.PoseOf(a), pb = flow.PoseOf(b);
-    const Vec3 ca = pa.centre(), cb = pb.centre();
-    const Vec3 ha = pa.heading(), hb = pb.heading();
-    const float la = 0.5f * flow.car(a).spec.length - 0.1f, wa = 0.45f * flow.car(a).spec.width;
-    const float lb = 0.5f * flow.car(b).spec.length - 0.1f, wb = 0.45f * flow.car(b).spec.width;
-    const Vec3 axes[] = {ha, {ha.z, 0.0f, -ha.x}, hb, {hb.z, 0.0f, -hb.x}};
-    const Vec3 d = cb - ca;
-    for (const Vec3& axis : axes) {
-        const float ra = la * std::abs(glm::dot(ha, axis)) + wa * std::abs(ha.z * axis.x - ha.x * axis.z);
-        const float rb = lb * std::abs(glm::dot(hb, axis)) + wb * std::abs(hb.z * axis.x - hb.x * axis.z);
-        if (std::abs(glm::dot(d, axis)) > ra + rb) return false;
+// On a roundabout drivers keep their lane round the ring and may leave it
+// from either lane, into the exit's kerb lane; they come onto it in the lane
+// as far from the kerb as the one they came in.
+TEST(TrafficFlow, DriversGoRoundTheRingInTheirLaneAndLeaveItFromEither) {
+    const TrafficMap map(kRoundabout);
+    Random random(13);
+    TrafficFlow flow(map.layout, map.lanes, map.rules, {}, random);
+    const Vec3 centre{0.0f, 0.0f, 0.0f};
+    auto radius = [&](const Vec3& p) { return glm::distance(Vec3(p.x, 0.0f, p.z), centre); };
+    auto firstTurns = [&](int lane) {
+        std::vector<int> seen;
+        const auto& in = map.lanes.lanes()[static_cast<std::size_t>(lane)];
+        for (int k = 0; k < 40; ++k) {
+            const int id = flow.Add({}, lane, in.length() - 2.0f);
+            seen.push_back(flow.car(id).plan.front());
+            flow.Remove(id);
+        }
+        return seen;
+    };
+    // The ring arriving at "re", where "out" leaves it.
+    const std::vector<int> ring = map.Arriving("se", "re");
+    ASSERT_EQ(ring.size(), 2u);
+    for (int lane : ring) {
+        const float r = radius(map.lanes.lanes()[static_cast<std::size_t>(lane)].points.back());
+        SCOPED_TRACE(testing::Message() << "ring lane at radius " << r);
+        int round = 0, off = 0;
+        for (int c : firstTurns(lane)) {
+            const auto& next = map.lanes.lanes()[static_cast<std::size_t>(map.lanes.Next(c).front())];
+            if (next.road == map.Road("en")) {
+                ++round;
+                EXPECT_NEAR(radius(next.points.front()), r, 1.0f) << "round the ring in its own lane";
+            } else {
+                ++off;
+                ASSERT_EQ(next.road, map.Road("out"));
+                // Into the exit's kerb lane: none of its lanes starts to the right of it.
+                const Vec3 way = glm::normalize(next.points[1] - next.points[0]);
+                for (int other : map.lanes.Next(lane)) {
+                    const auto& o = map.lanes.lanes()[static_cast<std::size_t>(map.lanes.Next(other).front())];
+                    const Vec3 d = o.points.front() - next.points.front();
+                    if (o.road == next.road) {
+                        EXPECT_GT(-d.x * way.z + d.z * way.x, -0.5f) << "off the ring into a lane that is not the kerb's";
+                    }
+                }
+            }
+        }
+        EXPECT_GT(round, 0);
+        EXPECT_GT(off, 0) << "no lane of the ring keeps a driver on it for good";
     }
-    return true;
+    // Onto the ring at "rw": the kerb lane onto the outer ring lane.
+    const std::vector<int> entry = map.Arriving("in", "rw");
+    ASSERT_FALSE(entry.empty());
+    float outer = 0.0f;
+    for (int lane : map.Arriving("nw", "rw")) outer = std::max(outer, radius(map.lanes.lanes()[static_cast<std::size_t>(lane)].points.back()));
+    for (int c : firstTurns(entry.back())) {
+        const auto& next = map.lanes.lanes()[static_cast<std::size_t>(map.lanes.Next(c).front())];
+        EXPECT_NEAR(radius(next.points.front()), outer, 1.0f) << "the kerb lane onto the outer ring lane";
+    }
 }
 
 // The shipped city at the high density, lights cycling, for ten minutes of
@@ -367,7 +408,7 @@ TEST(TrafficFlow, TenMinutesInTheCityWithoutTwoCarsTouching) {
         for (int a = 0; a < static_cast<int>(flow.slots()); ++a) {
             travelled[static_cast<std::size_t>(a)] += flow.car(a).speed * kDt;
             for (int b = a + 1; b < static_cast<int>(flow.slots()); ++b)
-                if (Overlap(flow, a, b) && overlaps++ < 5) ADD_FAILURE() << "cars " << a << " and " << b << " overlap at step " << step;
+                if (CarsOverlap(flow, a, b) && overlaps++ < 5) ADD_FAILURE() << "cars " << a << " and " << b << " overlap at step " << step;
         }
     }
     EXPECT_EQ(overlaps, 0);

@@ -1,7 +1,9 @@
 #pragma once
+#include <cmath>
 #include <string>
 
 #include "core/FieldCodec.h"
+#include "gameplay/TrafficFlow.h"
 #include "roads/JunctionRules.h"
 #include "roads/LaneGraph.h"
 #include "roads/RoadLayout.h"
@@ -72,5 +74,23 @@ inline const char* kRoundabout = R"({
               {"id": "in", "from": "w", "to": "rw", "lanes": 2},
               {"id": "out", "from": "re", "to": "e", "lanes": 2}]
 })";
+
+// Two cars' bodies (slightly slimmed: the poses are chords of curved lanes)
+// overlap on the ground.
+inline bool CarsOverlap(const TrafficFlow& flow, int a, int b) {
+    const auto pa = flow.PoseOf(a), pb = flow.PoseOf(b);
+    const Vec3 ca = pa.centre(), cb = pb.centre();
+    const Vec3 ha = pa.heading(), hb = pb.heading();
+    const float la = 0.5f * flow.car(a).spec.length - 0.1f, wa = 0.45f * flow.car(a).spec.width;
+    const float lb = 0.5f * flow.car(b).spec.length - 0.1f, wb = 0.45f * flow.car(b).spec.width;
+    const Vec3 axes[] = {ha, {ha.z, 0.0f, -ha.x}, hb, {hb.z, 0.0f, -hb.x}};
+    const Vec3 d = cb - ca;
+    for (const Vec3& axis : axes) {
+        const float ra = la * std::abs(glm::dot(ha, axis)) + wa * std::abs(ha.z * axis.x - ha.x * axis.z);
+        const float rb = lb * std::abs(glm::dot(hb, axis)) + wb * std::abs(hb.z * axis.x - hb.x * axis.z);
+        if (std::abs(glm::dot(d, axis)) > ra + rb) return false;
+    }
+    return true;
+}
 
 }  // namespace busline::test

@@ -15,8 +15,11 @@
 #include "gameplay/StopHandler.h"
 #include "gameplay/TrafficLights.h"
 #include "gameplay/TrafficSystem.h"
+#include "frame/Progress.h"
 #include "roads/JunctionRules.h"
+#include "render/QualitySettings.h"
 #include "roads/RoadNetwork.h"
+#include "sky/Sky.h"
 #include "vehicle/CarController.h"
 
 namespace busline::test {
@@ -205,6 +208,106 @@ TEST_F(TrafficScene, RunningARedLightCostsXp) {
         EXPECT_EQ(info->XpValue, xp - row.cost);
         EXPECT_EQ(watch->redLightsRun(), run + (row.cost ? 1 : 0));
     }
+}
+
+// The shipped traffic reads like a city's day: a quiet night, the morning and
+// evening rush the busiest, fewer on the Low quality; vans deliver in the
+// morning, taxis are out at night, buses run all day, more at the rush hours.
+TEST_F(TrafficScene, TheCityIsQuietAtNightAndBusiestAtTheRushHours) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    auto* sky = world().FindObjectOfType<Sky>();
+    ASSERT_TRUE(traffic && traffic->ready() && sky);
+    QualitySettings& quality = QualitySettings::Of(*engine_);
+    const float hourWas = sky->timeOfDay;
+    const int qualityWas = quality.GetQualityLevel(), levelWas = Progress::SelectedLevel();
+    quality.SetQualityLevel(2, false);
+    auto countAt = [&](float hour, int level) {
+        sky->timeOfDay = hour;
+        Progress::SetSelectedLevel(level);
+        return traffic->TargetCount();
+    };
+    for (int level = 0; level < static_cast<int>(traffic->carsByLevel.size()); ++level) {
+        SCOPED_TRACE(testing::Message() << "level " << level + 1);
+        const int night = countAt(3.0f, level), morning = countAt(8.5f, level), noon = countAt(13.0f, level);
+        const int evening = countAt(17.5f, level), late = countAt(22.0f, level);
+        EXPECT_LE(night * 4, morning) << "a quarter of the rush or less at 3 o'clock";
+        EXPECT_LT(noon, morning);
+        EXPECT_LT(noon, evening);
+        EXPECT_LT(late, noon);
+        EXPECT_LE(std::max(morning, evening), 40) << "no more than the traffic is measured for";
+        EXPECT_GE(std::max(morning, evening), 20);
+    }
+    EXPECT_LT(countAt(17.5f, 0), countAt(17.5f, 5)) << "the first level is quieter than the centre's";
+    quality.SetQualityLevel(0, false);
+    EXPECT_LT(countAt(17.5f, 5), 20) << "Low keeps fewer";
+    quality.SetQualityLevel(qualityWas, false);
+    sky->timeOfDay = hourWas;
+    Progress::SetSelectedLevel(levelWas);
+    // The mix: each kind's share of all at an hour.
+    auto shareOf = [&](const std::string& name, float hour) {
+        float all = 0.0f, kind = 0.0f;
+        for (const TrafficKind& k : traffic->kinds) {
+            all += k.ShareAt(hour);
+            if (k.name == name) kind += k.ShareAt(hour);
+        }
+        return kind / all;
+    };
+    EXPECT_GT(shareOf("Van", 9.0f), 1.5f * shareOf("Van", 22.0f));
+    EXPECT_GT(shareOf("Taxi", 1.0f), 1.5f * shareOf("Taxi", 9.0f));
+    EXPECT_GT(shareOf("Bus", 8.0f), shareOf("Bus", 13.0f));
+    EXPECT_GT(shareOf("Bus", 2.0f), 0.0f) << "night buses";
+    for (const char* kind : {"Car", "Taxi", "Van", "Bus"}) {
+        for (float hour : {3.0f, 8.0f, 14.5f, 17.8f, 20.0f}) EXPECT_GT(shareOf(kind, hour), 0.05f) << kind << " at " << hour;
+    }
+}
+
+// A car stood behind the bus parked in its lane: after a minute it is taken
+// off (out of the camera's view), not left there for good.
+TEST_F(TrafficScene, ACarStuckForAMinuteIsTakenOff) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    auto* hub = world().FindObjectOfType<GameplayController>();
+    ASSERT_TRUE(traffic && traffic->ready() && hub && hub->currentCar() && hub->MainCam);
+    const TrafficFlow& flow = *traffic->flow();
+    const Vec3 camera = hub->MainCam->transform().position();
+    // The car farthest from the camera with room ahead of it on its lane.
+    int id = -1;
+    float farthest = 0.0f;
+    for (int i = 0; i < static_cast<int>(flow.slots()); ++i) {
+        if (!flow.alive(i)) continue;
+        const auto& lane = flow.lanes().lanes()[static_cast<std::size_t>(flow.car(i).lane)];
+        if (lane.connector() || lane.length() - flow.car(i).along < 40.0f) continue;
+        const float d = glm::distance(traffic->ObjectOf(i)->transform().position(), camera);
+        if (d > farthest) farthest = d, id = i;
+    }
+    ASSERT_GE(id, 0);
+    ASSERT_GT(farthest, traffic->viewDistance);
+    const int lane = flow.car(id).lane;
+    GameObject* car = traffic->ObjectOf(id);
+    auto* body = hub->currentCar()->gameObject().GetComponent<Rigidbody>();
+    const Transform& city = world().FindObjectOfType<RoadNetwork>()->transform();
+    auto park = [&](float along) {
+        const Vec3 at = city.TransformPoint(flow.lanes().PointAt(lane, along)) + Vec3(0.0f, 0.3f, 0.0f);
+        const Vec3 dir = city.rotation() * flow.lanes().DirectionAt(lane, along);
+        body->SetPose(at, glm::angleAxis(std::atan2(dir.x, dir.z), kUp));
+        body->setVelocity(Vec3(0.0f));
+    };
+    const float busAt = flow.car(id).along + 30.0f;
+    const int removed = traffic->stuckRemoved();
+    int steps = 0;
+    for (; steps < 60 * 90 && traffic->ObjectOf(id) == car; ++steps) {
+        if (steps % 30 == 0) park(busAt);
+        engine_->Tick(kFrame);
+        if (traffic->ObjectOf(id) == car && steps < 60 * 50) {
+            EXPECT_EQ(flow.car(id).lane, lane) << "it waits behind the bus";
+        }
+    }
+    EXPECT_NE(traffic->ObjectOf(id), car) << "taken off";
+    EXPECT_GT(steps, 60 * 60) << "after standing a minute, not before";
+    EXPECT_GE(traffic->stuckRemoved(), removed + 1);
+    EXPECT_TRUE(engine_->log().Contains("taken off"));
+    // Others come in its place, out of sight.
+    for (int i = 0; i < 60 * 5; ++i) engine_->Tick(kFrame);
+    EXPECT_EQ(static_cast<int>(flow.count()), traffic->target());
 }
 
 // Each level's time limit against its route from the pick-up to the drop-off:
