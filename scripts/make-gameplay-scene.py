@@ -829,6 +829,7 @@ TRAFFIC_HOURS = [(0, 0.15), (5, 0.15), (6.5, 0.5), (7.5, 0.95), (8.5, 1.0), (9.5
                  (16, 0.8), (17, 1.0), (18.5, 0.95), (19.5, 0.6), (21, 0.4), (23, 0.2)]
 TRAFFIC_QUALITY = [0.4, 0.7, 1.0]
 TRAFFIC_STUCK_SECONDS = 60  # a vehicle standing this long is taken off once out of the camera's view
+TRAFFIC_GRIDLOCK_SECONDS = 75  # ... and this long even in view: it and the bus may each wait for the other
 RED_LIGHT_XP = 20  # what running a red light costs the trip
 
 # The lights: each phase lets the roads arriving from straight across go
@@ -850,7 +851,8 @@ def traffic():
     return {"id": "traffic", "name": "Traffic",
             "components": [{"type": "TrafficSystem", "gpController": "hub", "kinds": TRAFFIC_KINDS, "paints": TRAFFIC_PAINTS,
                             "carsByLevel": TRAFFIC_CARS_BY_LEVEL, "hours": [{"from": h, "share": s} for h, s in TRAFFIC_HOURS],
-                            "qualityShares": TRAFFIC_QUALITY, "stuckSeconds": TRAFFIC_STUCK_SECONDS, "KeepClear": keep_clear},
+                            "qualityShares": TRAFFIC_QUALITY, "stuckSeconds": TRAFFIC_STUCK_SECONDS,
+                            "gridlockSeconds": TRAFFIC_GRIDLOCK_SECONDS, "KeepClear": keep_clear},
                            {"type": "RedLightWatch", "gpController": "hub", "info": "hub", "RedLightXp": RED_LIGHT_XP}]}
 
 

@@ -266,7 +266,7 @@ void TrafficSystem::RemoveStuck() {
         if (stood < stuckSeconds) continue;
         // Out of the camera's view, even near the bus: behind the bus parked in its lane is where a car gets stuck.
         const Vec3 at = roads_->transform().TransformPoint(flow_->PoseOf(id).centre());
-        if (InView(at)) continue;
+        if (InView(at) && stood < gridlockSeconds) continue;
         world().engine().log().Info("traffic: a car stood " + std::to_string(static_cast<int>(stood)) + " s at (" +
                                     std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) +
                                     "); taken off");
@@ -401,7 +401,8 @@ void TrafficSystem::Describe(TypeBuilder<TrafficSystem>& t) {
         .Field("timeGap", &TrafficSystem::timeGap)
         .Field("standstill", &TrafficSystem::standstill)
         .Field("giveWaySeconds", &TrafficSystem::giveWaySeconds)
-        .Field("stuckSeconds", &TrafficSystem::stuckSeconds);
+        .Field("stuckSeconds", &TrafficSystem::stuckSeconds)
+        .Field("gridlockSeconds", &TrafficSystem::gridlockSeconds);
 }
 
 }  // namespace busline

@@ -73,7 +73,8 @@ struct TrafficKind {
 // and keep their gap behind the player's bus as behind one of their own. A
 // car that has stood `stuckSeconds` (behind something that does not move: the
 // bus parked in its lane, a jam) is taken off as soon as the camera is not on
-// it; another appears elsewhere out of sight.
+// it; one that has stood `gridlockSeconds` goes even in view (it and the bus
+// can each be waiting for the other). Another appears elsewhere out of sight.
 class TrafficSystem : public Component {
 public:
     // The cars' physics layer: it touches the bus and the avatar, not the
@@ -99,6 +100,7 @@ public:
     float standstill = 2.5f;
     float giveWaySeconds = 4.5f;
     float stuckSeconds = 60.0f;
+    float gridlockSeconds = 75.0f;
 
     void Start() override;
     void FixedUpdate() override;

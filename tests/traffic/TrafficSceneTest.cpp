@@ -310,6 +310,49 @@ TEST_F(TrafficScene, ACarStuckForAMinuteIsTakenOff) {
     EXPECT_EQ(static_cast<int>(flow.count()), traffic->target());
 }
 
+// A car and the bus can each wait for the other in a junction, with the camera
+// on the car: after `gridlockSeconds` it goes even in view, so neither waits for good.
+TEST_F(TrafficScene, ACarInViewInAGridlockIsTakenOffAfterItsLongerWait) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    auto* hub = world().FindObjectOfType<GameplayController>();
+    ASSERT_TRUE(traffic && traffic->ready() && hub && hub->currentCar() && hub->MainCam);
+    ASSERT_GT(traffic->gridlockSeconds, traffic->stuckSeconds);
+    traffic->viewDistance = 1e6f;  // every car in front of the camera counts as seen
+    const TrafficFlow& flow = *traffic->flow();
+    const Transform& cam = hub->MainCam->transform();
+    // The car most straight ahead of the camera with room ahead of it on its lane.
+    int id = -1;
+    float best = 0.5f;
+    for (int i = 0; i < static_cast<int>(flow.slots()); ++i) {
+        if (!flow.alive(i)) continue;
+        const auto& lane = flow.lanes().lanes()[static_cast<std::size_t>(flow.car(i).lane)];
+        if (lane.connector() || lane.length() - flow.car(i).along < 40.0f) continue;
+        const float ahead = glm::dot(cam.forward(), glm::normalize(traffic->ObjectOf(i)->transform().position() - cam.position()));
+        if (ahead > best) best = ahead, id = i;
+    }
+    ASSERT_GE(id, 0);
+    const int lane = flow.car(id).lane;
+    GameObject* car = traffic->ObjectOf(id);
+    auto* body = hub->currentCar()->gameObject().GetComponent<Rigidbody>();
+    const Transform& city = world().FindObjectOfType<RoadNetwork>()->transform();
+    const float busAt = flow.car(id).along + 30.0f;
+    const Vec3 busPoint = city.TransformPoint(flow.lanes().PointAt(lane, busAt)) + Vec3(0.0f, 0.3f, 0.0f);
+    const Vec3 busDir = city.rotation() * flow.lanes().DirectionAt(lane, busAt);
+    const Vec3 camAt = cam.position();
+    const Quat camTurn = cam.rotation();
+    int steps = 0;
+    for (; steps < 60 * 120 && traffic->ObjectOf(id) == car; ++steps) {
+        if (steps % 30 == 0) {
+            body->SetPose(busPoint, glm::angleAxis(std::atan2(busDir.x, busDir.z), kUp));
+            body->setVelocity(Vec3(0.0f));
+        }
+        engine_->Tick(kFrame);
+        hub->MainCam->transform().SetPositionAndRotation(camAt, camTurn);  // the camera stays on the car
+    }
+    EXPECT_NE(traffic->ObjectOf(id), car) << "taken off";
+    EXPECT_GT(steps, static_cast<int>(60 * traffic->gridlockSeconds)) << "not at the minute while in view";
+}
+
 // Each level's time limit against its route from the pick-up to the drop-off:
 // driven at a careful bus's average with a tenth more for the traffic, the
 // mean wait at every lit stop line on the way, the whole of the longest red
