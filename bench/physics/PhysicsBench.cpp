@@ -4,6 +4,7 @@
 // straight on Bullet, so the cost of our layer on top of stepSimulation shows.
 #include "physics/PhysicsWorld.h"
 #include "ShippedModels.h"
+#include "../common/ChassisSkippingRaycaster.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -114,32 +115,7 @@ BENCHMARK(BM_PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
 
 // Bullet's default wheel ray also tests the vehicle's own chassis, which ours
 // skips; this one skips it too, to tell that saving apart from our layer's cost.
-class ChassisSkippingRaycaster final : public btVehicleRaycaster {
-public:
-    ChassisSkippingRaycaster(const btCollisionWorld& world, const btCollisionObject& chassis)
-        : world_(world), chassis_(chassis) {}
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* skip)
-                : ClosestRayResultCallback(f, t), skip_(skip) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != skip_ && ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject* skip_;
-        } callback(from, to, &chassis_);
-        world_.rayTest(from, to, callback);
-        if (!callback.hasHit()) return nullptr;
-        result.m_hitPointInWorld = callback.m_hitPointWorld;
-        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-        result.m_distFraction = callback.m_closestHitFraction;
-        return this;
-    }
-
-private:
-    const btCollisionWorld& world_;
-    const btCollisionObject& chassis_;
-};
+using bench::ChassisSkippingRaycaster;
 
 // The same content made the plain Bullet way: static rigid bodies, sensor
 // objects for the triggers, btRaycastVehicle as an action.
