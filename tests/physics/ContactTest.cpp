@@ -141,6 +141,30 @@ const ContactCase kCases[] = {
          return PairScene{trigger.collider, sphere.collider, 30, {}};
      },
      "", true},
+    // Nothing can push a kinematic body or a static one apart, so their solids never pair.
+    {"KinematicBodyInsideStaticSolid",
+     [](PhysicsWorld& w) {
+         const Placed box = AddBox(w, Vec3(0), Vec3(2));
+         const Placed sphere = KinematicSphereAtOrigin(w);
+         return PairScene{box.collider, sphere.collider, 30, {}};
+     },
+     "", false},
+    {"TwoKinematicBodiesOverlapping",
+     [](PhysicsWorld& w) {
+         const Placed a = KinematicSphereAtOrigin(w);
+         const Placed b = KinematicSphereAtOrigin(w);
+         return PairScene{a.collider, b.collider, 30, {}};
+     },
+     "", false},
+    {"KinematicBodyMadeDynamicFallsOntoStaticGround",
+     [](PhysicsWorld& w) {
+         const Placed ground = GroundBox(w);
+         const Placed sphere = KinematicSphereAtOrigin(w);
+         w.SetPosition(sphere.body, Vec3(0, 0.49f, 0));
+         return PairScene{ground.collider, sphere.collider, 60,
+                          {{30, [sphere](PhysicsWorld& pw) { pw.SetKinematic(sphere.body, false); }}}};
+     },
+     "Enter Stay", false},
     {"LayerMatrixChangedWhileTouching",
      [](PhysicsWorld& w) {
          Placed trigger, sphere;

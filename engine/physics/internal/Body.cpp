@@ -37,6 +37,7 @@ Body::Body(BodyId id, const BodyDesc& desc, BulletWorld& bullet)
     tag_.body = id;
     tag_.layer = layer_;
     tag_.onStaticBody = motion_ == Motion::Static;
+    tag_.onKinematicBody = motion_ == Motion::Kinematic;
     tag_.hasShape = false;
     if (motion_ == Motion::Static) return;
 
@@ -221,6 +222,7 @@ void Body::SetKinematic(bool kinematic) {
     // Bullet reads the motion type when the body enters the world.
     bullet_.Remove(*rigid_);
     motion_ = wanted;
+    tag_.onKinematicBody = kinematic;
     rigid_->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
     rigid_->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     rigid_->setInterpolationWorldTransform(rigid_->getWorldTransform());

@@ -42,6 +42,9 @@ bool ShouldPair(const ObjectTag& a, const ObjectTag& b, const LayerMatrix& layer
     // bodies away from the road meshes and saves the narrow phase.
     if (a.onStaticBody && b.onStaticBody) return false;
     if (a.trigger && b.trigger) return false;
+    // Solids the solver cannot move (static and kinematic) have nothing to
+    // resolve between them, as in plain Bullet; triggers still see them.
+    if (!a.trigger && !b.trigger && a.Immovable() && b.Immovable()) return false;
     if (!a.hasShape || !b.hasShape) return false;
     return layers.Collides(a.layer, b.layer);
 }

@@ -19,8 +19,11 @@ struct ObjectTag {
     std::vector<ColliderId> children;
     int layer = 0;
     bool onStaticBody = false;
+    bool onKinematicBody = false;
     bool trigger = false;
     bool hasShape = true;
+
+    bool Immovable() const { return onStaticBody || onKinematicBody; }
 
     ColliderId ColliderAt(int childIndex) const {
         if (collider != ColliderId::Invalid) return collider;
