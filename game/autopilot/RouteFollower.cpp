@@ -61,8 +61,11 @@ float RouteFollower::TargetSpeedKmh(std::size_t segment, const Vec3& position) c
     // Stop at the end: v^2 = 2 a d.
     const float toEnd = std::max(0.0f, cumulative_.back() - here - settings_.stopTolerance * 0.5f);
     target = std::min(target, std::sqrt(2.0f * decel * toEnd) * 3.6f);
-    // Each bend ahead within braking reach caps the speed now.
-    for (std::size_t i = segment + 1; i + 1 < route_.size(); ++i) {
+    // Each bend ahead within braking reach caps the speed now, and so does
+    // one the bus is still in: it speeds up once its rear is through.
+    std::size_t first = segment + 1;
+    while (first > 1 && here - cumulative_[first - 1] < settings_.bodyBehind) --first;
+    for (std::size_t i = first; i + 1 < route_.size(); ++i) {
         const float distance = cumulative_[i] - here;
         if (distance > 120.0f) break;
         const float turn = AngleBetween(Heading(route_[i - 1], route_[i]), Heading(route_[i], route_[i + 1]));

@@ -20,6 +20,7 @@ public:
         float comfortableDecel = 1.8f;  // m/s^2 planned braking
         float wheelbase = 5.9f;         // metres, for the steering geometry
         float maxSteerDeg = 40.0f;      // the vehicle's lock at standstill
+        float bodyBehind = 6.0f;        // metres of the bus behind its middle, kept to a bend's speed until through
         float stopTolerance = 1.0f;     // metres from the end counts as there
     };
 

@@ -19,6 +19,9 @@ constexpr std::size_t kSearchWindow = 60;  // route segments looked through for 
 constexpr float kTurnAhead = 25.0f;       // metres ahead a turn starts to need room on its inside
 constexpr float kTurnBehind = 4.0f;       // metres back the way must still run straight
 constexpr float kFullTurn = glm::radians(60.0f);
+// Turned this much within the swing's reach, the front swings out; fully at a right angle.
+constexpr float kSwingFrom = glm::radians(45.0f);
+constexpr float kSwingFull = glm::radians(90.0f);
 constexpr float kStopLineSlack = 20.0f;  // metres: a stop line's kerb end may lie this far off the way
 
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
@@ -111,6 +114,37 @@ void TrafficCaution::WidenForTurns() {
     }
 }
 
+void TrafficCaution::WidenForSwing() {
+    // Through a tight turn the long front swings wide of the way while the
+    // rear is still in the turn: out there (a car waiting in the oncoming
+    // lane of the road turned into) the way needs room too. Not on gentle
+    // bends nor round a roundabout's ring.
+    swing_ = way_;
+    const auto length = static_cast<std::size_t>(settings_.swingReach / kStep);
+    for (std::size_t i = 0; i < swing_.size(); ++i) {
+        const float turned = SignedAngle(way_[i >= length ? i - length : 0].direction, way_[i].direction);
+        if (std::abs(turned) < kSwingFrom) continue;
+        const float extra = settings_.turnOutside * std::min(1.0f, (std::abs(turned) - kSwingFrom) / (kSwingFull - kSwingFrom));
+        (turned > 0.0f ? swing_[i].right : swing_[i].left) += extra;
+    }
+}
+
+float TrafficCaution::RoomForSwing(float plainDistance) {
+    WidenForSwing();
+    const TrafficSystem::Sighting car = traffic_->CarOnWay(swing_);
+    if (car.distance >= plainDistance || car.distance >= settings_.lookAhead) return -1.0f;
+    // Before the swing, it waits short of it for the way to clear; already
+    // swinging, short of the car.
+    float start = 1e9f;
+    for (std::size_t i = 0; i < swing_.size(); ++i)
+        if (swing_[i].left > way_[i].left || swing_[i].right > way_[i].right) {
+            start = swing_[i].distance;
+            break;
+        }
+    const float before = start - settings_.lineGap;
+    return before > -1.0f ? std::max(0.0f, before) : car.distance - settings_.carGap;
+}
+
 float TrafficCaution::RedLineAhead(float speed, double time) {
     if (!lights_ || !lights_->rules() || way_.size() < 2) return -1.0f;
     const auto& approaches = lights_->rules()->approaches();
@@ -145,12 +179,19 @@ VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Trans
     TraceWay(route, bus.position(), forward);
     float room = 1e9f, leaderSpeed = 0.0f;
     Wait reason = Wait::None;
+    bool swinging = false;
     if (traffic_) {
         const TrafficSystem::Sighting car = traffic_->CarOnWay(way_);
         if (car.distance < settings_.lookAhead) {
             room = car.distance - settings_.carGap;
             leaderSpeed = car.speed;
             reason = Wait::Car;
+        }
+        if (const float swing = RoomForSwing(car.distance); swing >= 0.0f && swing < room) {
+            room = swing;
+            leaderSpeed = 0.0f;
+            reason = Wait::Car;
+            swinging = true;
         }
     }
     const float line = RedLineAhead(speed, time);
@@ -175,7 +216,8 @@ VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Trans
         }
         if (speedKmh < kStandingKmh && out.throttle == 0.0f) now = reason;
     }
-    queueing_ = now == Wait::Car && line >= 0.0f;
+    // A car standing where the front swings out waits for its own light: it moves in its time.
+    queueing_ = now == Wait::Car && (line >= 0.0f || swinging);
     if (now != waiting_ && now != Wait::None) (now == Wait::RedLight ? redLightWaits_ : carWaits_)++;
     // A gap between calls (parked, a dialog) is not waiting.
     if (lastTime_ >= 0.0 && waiting_ != Wait::None && now == waiting_)

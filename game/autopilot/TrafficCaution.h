@@ -27,6 +27,8 @@ public:
         float halfLength = 6.0f;   // the bus's front from its middle
         float halfWidth = 1.4f;    // the corridor watched, each side of the way
         float turnInside = 1.8f;   // more on the inside, coming up to a right-angle turn
+        float turnOutside = 1.8f;  // more on the outside, where the front swings out of a right-angle turn
+        float swingReach = 18.0f;  // metres back the turn still swings the front out: till the rear is out of it
         float carGap = 3.5f;       // metres kept behind a car when stopped
         float lineGap = 1.5f;      // metres short of a stop line
         float decel = 2.0f;        // m/s^2 planned braking
@@ -54,6 +56,10 @@ public:
 private:
     void TraceWay(const std::vector<Vec3>& route, const Vec3& middle, const Vec3& forward);
     void WidenForTurns();
+    // The way again, wider on the outside of the tight turns, where the front swings out.
+    void WidenForSwing();
+    // Metres the bus may still go for a car standing only where its front swings out; < 0: none.
+    float RoomForSwing(float plainDistance);
     // Metres from the bus's front to the line of a red (or a stoppable amber) on the way; < 0: none.
     float RedLineAhead(float speed, double time);
 
@@ -62,6 +68,7 @@ private:
     Ref<TrafficLights> lights_;
     bool looked_ = false;
     std::vector<TrafficSystem::WayPoint> way_;
+    std::vector<TrafficSystem::WayPoint> swing_;
     std::vector<int> nearLines_;  // the stop lines within reach, this call
     Vec3 routeFirst_{0.0f};             // the route the search window belongs to
     std::size_t routeSize_ = 0;

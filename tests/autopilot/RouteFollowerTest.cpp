@@ -75,6 +75,35 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteFollowerDrive,
                                            RouteCase{"round_the_loop", Roundabout()}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The city's tight right turn from an avenue's kerb lane into a side street,
+// turned so the avenue runs along +z: the follower must not speed up out of
+// the turn while its rear is still in it, which swung the front across the
+// side street's centre line into a car waiting at its stop line.
+TEST(RouteFollower, HoldsTheBendSpeedUntilTheRearIsThroughASideStreetTurn) {
+    Course course;
+    RouteFollower pilot;
+    // Side street: its kerb lane at z = -50 heading +x, its centre line at z = -48.
+    std::vector<Vec3> route;
+    for (float z = -150.0f; z <= -60.0f; z += 4.0f) route.push_back({0, 0, z});
+    for (const Vec3& p : {Vec3(0.24f, 0, -57.11f), Vec3(0.99f, 0, -54.40f), Vec3(2.29f, 0, -52.13f), Vec3(4.19f, 0, -50.58f), Vec3(6.75f, 0, -50)})
+        route.push_back(p);
+    for (float x = 10.75f; x <= 80.0f; x += 4.0f) route.push_back({x, 0, -50});
+    pilot.SetRoute(route);
+    float overCentre = -1e9f, fastestInTurn = 0.0f;
+    for (int i = 0; i < 60 * 60 && !pilot.arrived(); ++i) {
+        const Transform& t = course.bus->transform();
+        course.bus->controls = pilot.Drive(t.position(), t.forward(), course.bus->speedKmh());
+        course.engine.Tick(kFrame);
+        const Vec3 frontLeft = t.TransformPoint({-1.275f, 0.0f, 6.0f});
+        // Out along the side street, past where cars wait at its line.
+        if (frontLeft.x > 12.0f) overCentre = std::max(overCentre, frontLeft.z + 48.0f);
+        if (t.forward().x > 0.6f && t.forward().x < 0.97f) fastestInTurn = std::max(fastestInTurn, course.bus->speedKmh());
+    }
+    EXPECT_TRUE(pilot.arrived());
+    EXPECT_LT(overCentre, 1.0f) << "metres the front swings over the side street's centre line";
+    EXPECT_LT(fastestInTurn, 15.0f) << "km/h, still turning";
+}
+
 TEST(RouteFollower, BendSpeedFallsWithTighterBends) {
     const float gentle = RouteFollower::BendSpeedKmh(glm::radians(10.0f), 10.0f, 1.6f);
     const float sharp = RouteFollower::BendSpeedKmh(glm::radians(45.0f), 10.0f, 1.6f);
