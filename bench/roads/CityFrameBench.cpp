@@ -55,6 +55,8 @@ CityScene& SharedCity() {
         CityScene s;
         s.engine = std::make_unique<Engine>(EngineConfig{.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
         InstallRenderState(*s.engine);
+        // The first-frame bench uploads the city's meshes again from their data.
+        MeshStore::Of(*s.engine).KeepUploaded();
         RegisterRoadsTypes(s.engine->types());
         s.view = std::make_unique<RenderWindow>();
         RenderWindowOptions options;

@@ -7,12 +7,16 @@
 namespace busline {
 
 const GpuMesh& MeshCache::Get(Engine& engine, const std::string& name) {
-    if (const MeshStore* store = engine.system<MeshStore>()) {
+    if (MeshStore* store = engine.system<MeshStore>()) {
         if (const MeshStore::Entry* made = store->Find(name)) {
             auto it = made_.find(name);
             if (it != made_.end() && it->second.first == made->version) return it->second.second;
             if (it != made_.end()) made_.erase(it);
-            return made_.emplace(name, std::make_pair(made->version, GpuMesh(made->mesh))).first->second.second;
+            // Let go by an upload this cache does not hold (another renderer's).
+            if (made->uploaded) engine.log().Error("Renderer: mesh \"" + name + "\" was uploaded elsewhere and let go; drawing nothing");
+            const GpuMesh& uploaded = made_.emplace(name, std::make_pair(made->version, GpuMesh(made->mesh))).first->second.second;
+            store->Uploaded(name);
+            return uploaded;
         }
     }
     if (auto it = library_.find(name); it != library_.end()) return it->second;

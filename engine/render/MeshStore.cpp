@@ -19,8 +19,16 @@ void MeshStore::Add(const std::string& name, MeshData mesh) {
     e.boundsCenter = 0.5f * (lo + hi);
     e.boundsRadius = 0.0f;
     for (const MeshVertex& v : e.mesh.vertices) e.boundsRadius = std::max(e.boundsRadius, glm::distance(v.position, e.boundsCenter));
+    e.uploaded = false;
     ++e.version;
     ++generation_;
+}
+
+void MeshStore::Uploaded(std::string_view name) {
+    auto it = entries_.find(name);
+    if (keepUploaded_ || it == entries_.end()) return;
+    it->second.mesh = MeshData{};  // frees the arrays, where clear() would keep them
+    it->second.uploaded = true;
 }
 
 const MeshStore::Entry* MeshStore::Find(std::string_view name) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GfxFixture.h"
+#include "content/MeshLibrary.h"
 #include "core/GameObject.h"
 #include "gfx/DrawBatcher.h"
 #include "gfx/SceneUniforms.h"
@@ -12,6 +13,7 @@
 #include "render/Light.h"
 #include "render/LightningEffect.h"
 #include "render/MeshRenderer.h"
+#include "render/MeshStore.h"
 #include "render/QualitySettings.h"
 #include "render/RainEffect.h"
 #include "render/RenderSettings.h"
@@ -143,6 +145,42 @@ TEST_F(SceneRenderTest, ManyCopiesOfAMeshEachDrawInTheirOwnPlaceAndColour) {
     EXPECT_EQ(stats.meshesDrawn, 144);
     EXPECT_EQ(stats.drawCalls, 1 + 2 + 1) << "sky, the boxes in two draws, the cylinders in one";
     EXPECT_EQ(stats.instancedBatches, 3);
+}
+
+// Run-time meshes (the city's) are drawn from the GPU once uploaded: the store
+// lets go of their vertices but keeps their bounds, and a replaced mesh is
+// uploaded again. Something that reads them back after drawing keeps them.
+TEST_F(SceneRenderTest, ARunTimeMeshLetsGoOfItsVerticesOnceUploadedAndStillDraws) {
+    const Camera& cam = camera();
+    AddSky(12.0f);
+    MeshStore& store = MeshStore::Of(engine());
+    const MeshData box = *MeshLibrary::Build("box");
+    struct Case {
+        const char* mesh;
+        Vec3 at;
+        bool keep;
+    };
+    for (const Case& c : {Case{"made/let-go", {-2, 0.5f, 0}, false}, Case{"made/kept", {2, 0.5f, 0}, true}}) {
+        SCOPED_TRACE(c.mesh);
+        if (c.keep) store.KeepUploaded();
+        store.Add(c.mesh, box);
+        const float radius = store.Find(c.mesh)->boundsRadius;
+        AddBox(c.mesh, c.at, {1, 0, 0, 1}, Vec3(1.0f), c.mesh);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            if (frame == 2) store.Add(c.mesh, box);  // replaced: uploaded again
+            const CapturedFrame shot = view->Capture(engine());
+            const std::uint8_t* p = PixelAt(shot, cam, c.at);
+            EXPECT_GT(p[0], p[1] + 40);
+            EXPECT_GT(p[0], p[2] + 40);
+            const MeshStore::Entry* entry = store.Find(c.mesh);
+            EXPECT_EQ(entry->uploaded, !c.keep);
+            EXPECT_EQ(entry->mesh.vertices.size(), c.keep ? box.vertices.size() : 0u);
+            EXPECT_EQ(entry->mesh.indices.size(), c.keep ? box.indices.size() : 0u);
+            EXPECT_EQ(entry->boundsRadius, radius);
+        }
+    }
+    EXPECT_TRUE(store.Find("made/let-go")->mesh.vertices.empty()) << "let go for good once drawn";
 }
 
 TEST_F(SceneRenderTest, OnlyEnabledRenderersOnActiveObjectsDraw) {
