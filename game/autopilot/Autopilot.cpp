@@ -406,7 +406,7 @@ void Autopilot::UpdateByKeys() {
                         (screens && (shown(screens->RandomCardScreen) || shown(screens->GCScreen)));
     if (dialog) {
         SetPhase("answering a dialog");
-        for (const char* key : {"Left", "Right", "Up", "Space"}) Hold(key, false);
+        for (const char* key : {"Left", "Right", "Up", "Down", "Space"}) Hold(key, false);
         TapKey("Return");
         return;
     }
@@ -426,7 +426,7 @@ void Autopilot::WalkByKeys(CarController& car) {
     SetPhase("walking to the bus");
     if (hub_->Vehicle_DoorButton && hub_->Vehicle_DoorButton->activeInHierarchy()) {
         SetPhase("opening the door");
-        for (const char* key : {"Left", "Right", "Up"}) Hold(key, false);
+        for (const char* key : {"Left", "Right", "Up", "Down"}) Hold(key, false);
         TapKey("E", 2.0);
         return;
     }
@@ -443,7 +443,7 @@ void Autopilot::DriveByKeys(CarController& car) {
     GameObject* zone = ActiveZone();
     if (car.frozen() || !zone || !zone->activeInHierarchy()) {
         SetPhase(car.frozen() ? "waiting at the stop" : "waiting");
-        for (const char* key : {"Left", "Right", "Up"}) Hold(key, false);
+        for (const char* key : {"Left", "Right", "Up", "Down"}) Hold(key, false);
         Hold("Space", true);
         return;
     }
@@ -453,12 +453,16 @@ void Autopilot::DriveByKeys(CarController& car) {
         route.points.back() = zone->transform().position();
         follower_.SetRoute(route.points);
         routeTarget_ = zone;
+        recovery_.Reset();
         SetPhase("driving to " + zone->name());
     }
     const Transform& t = car.transform();
-    const VehicleControls c = Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car);
+    const VehicleControls c = Unstuck(Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car), car);
     SteerByKeys(c.steer);
-    HoldShare("Up", c.brake > 0.05f ? 0.0f : c.throttle, throttleShare_);
+    // Held back at a standstill, the lever reverses: Down is the reverse gear's throttle.
+    const std::string ahead = c.gear < 0 ? "Down" : "Up";
+    Hold(c.gear < 0 ? "Up" : "Down", false);
+    HoldShare(ahead, c.brake > 0.05f ? 0.0f : c.throttle, throttleShare_);
     HoldShare("Space", c.brake, brakeShare_);
     if (follower_.arrived()) SetPhase("parking in " + zone->name());
 }
