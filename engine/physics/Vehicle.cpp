@@ -4,6 +4,7 @@
 #include "physics/internal/Body.h"
 #include "physics/internal/BulletConvert.h"
 #include "physics/internal/BulletWorld.h"
+#include "physics/internal/NearbyStatics.h"
 #include "physics/internal/WorldQueries.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -29,9 +30,12 @@ constexpr float kEngineBrakeEngageShare = 0.25f;
 
 // Wheel rays against the world: skips the vehicle's own chassis and triggers,
 // honours the chassis layer, and remembers which collider each wheel stands on.
+// The rays test the statics gathered around the chassis rather than the whole
+// static tree: they are short and start under it.
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
-    WheelRaycaster(const btCollisionWorld& world, const detail::Body& chassis) : world_(world), chassis_(chassis) {}
+    WheelRaycaster(detail::BulletWorld& bullet, const detail::Body& chassis)
+        : world_(bullet.World()), chassis_(chassis), nearby_(bullet) {}
 
     void Bind(const btRaycastVehicle& vehicle, const LayerMatrix& layers) {
         vehicle_ = &vehicle;
@@ -43,7 +47,11 @@ public:
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         const QueryFilter filter{layers_->MaskOf(chassis_.Layer()), false};
-        const auto hit = detail::CastRayClosest(world_, detail::ToVec3(from), detail::ToVec3(to), filter, chassis_.Id());
+        const btRigidBody& rigid = *chassis_.Rigid();
+        btVector3 low, high;
+        rigid.getCollisionShape()->getAabb(rigid.getWorldTransform(), low, high);
+        const auto hit = detail::CastRayClosestAmong(world_, nearby_.Around(from, to, low, high), detail::ToVec3(from),
+                                                     detail::ToVec3(to), filter, chassis_.Id());
         const int wheel = WheelCasting(from);
         if (wheel >= 0) grounds_[wheel] = hit ? hit->collider : ColliderId::Invalid;
         if (!hit) return nullptr;
@@ -64,6 +72,7 @@ private:
 
     const btCollisionWorld& world_;
     const detail::Body& chassis_;
+    detail::NearbyStatics nearby_;
     const btRaycastVehicle* vehicle_ = nullptr;
     const LayerMatrix* layers_ = nullptr;
     std::vector<ColliderId> grounds_;
@@ -92,7 +101,7 @@ struct Vehicle::Impl {
           centreOfMass(model.chassisCentre + model.centreOfMassOffset),
           engine(model.engine),
           gearbox(model.gearbox),
-          raycaster(world.World(), chassisBody) {}
+          raycaster(world, chassisBody) {}
 
     void BuildWheels();
     float ForwardSpeed() const;

@@ -368,5 +368,58 @@ TEST_F(CityBus, ChassisCollidesAndReportsContacts) {
     EXPECT_LT(d.Position().z + d.Car().Model().chassisHalfExtents.z, 24.6f) << "drove into the wall";
 }
 
+// The wheels see what lies under them now: statics placed, moved or taken
+// away after they settled, bodies that move, and all the way along a drive.
+std::vector<ColliderId> Grounds(Vehicle& car) {
+    std::vector<ColliderId> grounds;
+    for (int i = 0; i < car.WheelCount(); ++i) grounds.push_back(car.Wheel(i).inContact ? car.Wheel(i).ground : ColliderId::Invalid);
+    return grounds;
+}
+
+TEST_F(CityBus, WheelsSeeStaticsPlacedMovedAndTakenAwayUnderThem) {
+    const Placed plate = AddBox(d.world, Vec3(0, 0.05f, 0), Vec3(4, 0.05f, 10));
+    d.Run(VehicleControls{.brake = 1.0f}, 0.5f);
+    EXPECT_EQ(Grounds(d.Car()), std::vector<ColliderId>(d.Car().WheelCount(), plate.collider)) << "placed";
+
+    d.world.SetPosition(plate.body, Vec3(50, 0.05f, 0));
+    d.Run(VehicleControls{.brake = 1.0f}, 0.5f);
+    EXPECT_EQ(Grounds(d.Car()), std::vector<ColliderId>(d.Car().WheelCount(), d.Road())) << "moved away";
+
+    d.world.SetColliderEnabled(d.Road(), false);
+    d.StepWith(VehicleControls{.brake = 1.0f});
+    EXPECT_EQ(Grounds(d.Car()), std::vector<ColliderId>(d.Car().WheelCount(), ColliderId::Invalid)) << "taken away";
+}
+
+TEST_F(CityBus, WheelsStandOnAKinematicPlatformThatSlidesInUnderThem) {
+    BodyDesc desc;
+    desc.mass = 1000.0f;
+    desc.kinematic = true;
+    desc.position = Vec3(30, 0.1f, 0);
+    const BodyId platform = d.world.CreateBody(desc);
+    ColliderDesc box;
+    box.shape = BoxShape{Vec3(4, 0.1f, 10)};
+    const ColliderId top = d.world.AddCollider(platform, box);
+    for (float x = 30.0f; x >= 0.0f; x -= 0.5f) {
+        d.world.SetPosition(platform, Vec3(x, 0.1f, 0));
+        d.StepWith(VehicleControls{.brake = 1.0f});
+    }
+    d.Run(VehicleControls{.brake = 1.0f}, 0.5f);
+    EXPECT_EQ(Grounds(d.Car()), std::vector<ColliderId>(d.Car().WheelCount(), top));
+}
+
+TEST_F(CityBus, WheelsFindEachTileOfAStripAllAlongALongDrive) {
+    // 2 m tiles a little above the road mesh: a wheel that missed one would land on the road.
+    std::vector<ColliderId> tiles;
+    for (float z = -12.0f; z < 320.0f; z += 2.0f) tiles.push_back(AddBox(d.world, Vec3(0, 0.05f, z + 1.0f), Vec3(3, 0.05f, 1)).collider);
+    int steps = 0;
+    d.Cruise(60.0f, 0.0f, 15.0f, [&] {
+        ++steps;
+        for (ColliderId ground : Grounds(d.Car())) {
+            ASSERT_NE(std::find(tiles.begin(), tiles.end(), ground), tiles.end()) << "step " << steps << " at z " << d.Position().z;
+        }
+    });
+    EXPECT_GT(d.Position().z, 150.0f);
+}
+
 }  // namespace
 }  // namespace busline::test

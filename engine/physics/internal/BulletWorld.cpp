@@ -100,6 +100,7 @@ const btDiscreteDynamicsWorld& BulletWorld::World() const { return parts_->world
 void BulletWorld::Add(btCollisionObject& object) {
     auto& world = parts_->world;
     if (KeptOutOfArray(object)) {
+        ++staticsVersion_;
         // What addCollisionObject does, but for the array.
         btVector3 low, high;
         object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
@@ -118,6 +119,7 @@ void BulletWorld::Remove(btCollisionObject& object) {
     auto& world = parts_->world;
     const bool outside = KeptOutOfArray(object);
     if (outside) {
+        ++staticsVersion_;
         if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
             world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
             world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
@@ -139,12 +141,15 @@ void BulletWorld::Remove(btCollisionObject& object) {
 
 void BulletWorld::Refilter(btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
+    if (KeptOutOfArray(object)) ++staticsVersion_;
     parts_->world.refreshBroadphaseProxy(&object);
     parts_->world.updateSingleAabb(&object);
 }
 
 void BulletWorld::UpdateBounds(btCollisionObject& object) {
-    if (object.getBroadphaseHandle()) parts_->world.updateSingleAabb(&object);
+    if (!object.getBroadphaseHandle()) return;
+    if (KeptOutOfArray(object)) ++staticsVersion_;
+    parts_->world.updateSingleAabb(&object);
 }
 
 void BulletWorld::Step(float dt) { parts_->world.stepSimulation(dt, 0); }

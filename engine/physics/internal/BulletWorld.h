@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // After a teleport: static objects are not re-bounded by the step itself.
     void UpdateBounds(btCollisionObject& object);
 
+    // Changes whenever a static object comes, goes, moves or is filtered anew.
+    std::uint64_t StaticsVersion() const { return staticsVersion_; }
+
     // Exactly one Bullet step of dt: no substeps, no interpolation.
     void Step(float dt);
 
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<Parts> parts_;
     // Bullet's object array as it would be with the static objects in it.
     std::vector<btCollisionObject*> objects_;
+    std::uint64_t staticsVersion_ = 0;
 };
 
 }  // namespace busline::detail

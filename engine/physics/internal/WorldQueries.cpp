@@ -69,6 +69,32 @@ private:
     std::optional<RaycastHit> nearest_;
 };
 
+// The ray-against-bounds test of Bullet's broadphase, set up once per ray.
+class RaySlab {
+public:
+    RaySlab(const btVector3& from, const btVector3& to) : from_(from) {
+        btVector3 direction = to - from;
+        length_ = direction.length();
+        if (length_ > 0.0f) direction /= length_;
+        for (int i = 0; i < 3; ++i) {
+            inverse_[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            signs_[i] = inverse_[i] < 0.0f;
+        }
+    }
+
+    bool Crosses(const btVector3& low, const btVector3& high) const {
+        const btVector3 bounds[2] = {low, high};
+        btScalar entry = 1.0f;
+        return btRayAabb2(from_, inverse_, signs_, bounds, entry, 0.0f, length_);
+    }
+
+private:
+    btVector3 from_;
+    btVector3 inverse_;
+    unsigned int signs_[3] = {};
+    btScalar length_ = 0.0f;
+};
+
 class SphereCollector final : public btCollisionWorld::ConvexResultCallback {
 public:
     SphereCollector(float length, const QueryFilter& filter) : length_(length), filter_(filter) {}
@@ -103,6 +129,27 @@ std::optional<RaycastHit> CastRayClosest(const btCollisionWorld& world, const Ve
                                          const QueryFilter& filter, BodyId ignore) {
     RayCollector collector(from, to, filter, ignore, false);
     world.rayTest(ToBt(from), ToBt(to), collector);
+    return collector.Nearest();
+}
+
+std::optional<RaycastHit> CastRayClosestAmong(const btCollisionWorld& world,
+                                              const std::vector<btCollisionObject*>& statics,
+                                              const Vec3& from, const Vec3& to, const QueryFilter& filter,
+                                              BodyId ignore) {
+    RayCollector collector(from, to, filter, ignore, false);
+    const btVector3 start = ToBt(from), end = ToBt(to);
+    const RaySlab slab(start, end);
+    const btTransform startPose(btMatrix3x3::getIdentity(), start), endPose(btMatrix3x3::getIdentity(), end);
+    auto test = [&](btCollisionObject& object) {
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!proxy || !slab.Crosses(proxy->m_aabbMin, proxy->m_aabbMax) || !collector.needsCollision(proxy)) return;
+        btCollisionWorld::rayTestSingle(startPose, endPose, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), collector);
+    };
+    for (btCollisionObject* object : statics) test(*object);
+    // Statics stay out of this array: it holds the moving objects only.
+    const btCollisionObjectArray& moving = world.getCollisionObjectArray();
+    for (int i = 0; i < moving.size(); ++i) test(*moving[i]);
     return collector.Nearest();
 }
 

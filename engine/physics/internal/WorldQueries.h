@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace busline::detail {
@@ -12,6 +13,12 @@ namespace busline::detail {
 // flag. `ignore` leaves one body out (a vehicle's own chassis).
 std::optional<RaycastHit> CastRayClosest(const btCollisionWorld& world, const Vec3& from, const Vec3& to,
                                          const QueryFilter& filter, BodyId ignore = BodyId::Invalid);
+// What CastRayClosest finds when `statics` holds every static object whose
+// bounds reach the ray: those and the world's moving objects are all it tests.
+std::optional<RaycastHit> CastRayClosestAmong(const btCollisionWorld& world,
+                                              const std::vector<btCollisionObject*>& statics,
+                                              const Vec3& from, const Vec3& to, const QueryFilter& filter,
+                                              BodyId ignore);
 // One hit per collider (its nearest), sorted by distance.
 std::vector<RaycastHit> CastRayAll(const btCollisionWorld& world, const Vec3& from, const Vec3& to,
                                    const QueryFilter& filter);
