@@ -1,7 +1,9 @@
 // What the traffic costs a tick of the gameplay scene: the same scene with
 // the autopilot driving, without traffic and with the High density (40
-// vehicles), measured by turns in the same run; the fastest of each stands,
-// so a busy machine's bad moment does not decide the share.
+// vehicles), measured by turns in the same run. Each turn drives two game
+// minutes, so the bus passes quiet and busy parts of the city alike; every
+// turn of a kind repeats the same run (same seed), so the fastest of each
+// stands for it and a busy machine's bad moment does not decide the share.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpTicks = 600;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -66,10 +68,11 @@ void BM_TrafficShareOfATick(benchmark::State& state) {
     state.counters["tick_with_us"] = with * 1e6;
     state.counters["cars"] = cars;
     state.counters["added_share"] = share;
-    std::printf("traffic: %d vehicles add %.1f us to a %.1f us tick without them (%.0f%% of it; the goal is under 50%%)\n", cars,
-                added * 1e6, without * 1e6, share * 100.0);
+    state.counters["added_us_per_car"] = cars > 0 ? added * 1e6 / cars : 0.0;
+    std::printf("traffic: %d vehicles add %.1f us to a %.1f us tick without them (%.1f us with): %.0f%% of it (%.2f us a car; the goal is under 50%%)\n",
+                cars, added * 1e6, without * 1e6, with * 1e6, share * 100.0, cars > 0 ? added * 1e6 / cars : 0.0);
 }
-BENCHMARK(BM_TrafficShareOfATick)->ArgName("ticks")->Arg(1800)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficShareOfATick)->ArgName("ticks")->Arg(7200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace busline
