@@ -1,7 +1,8 @@
 // What the traffic costs a tick of the gameplay scene: the same scene with
-// the autopilot driving, without traffic and with the High density (40
-// vehicles), measured by turns in the same run. Each turn drives two game
-// minutes, so the bus passes quiet and busy parts of the city alike; every
+// the autopilot driving trip after trip (the menu pilot takes it past each
+// trip's cards), without traffic and with the High density (40 vehicles),
+// measured by turns in the same run. Each turn drives two game minutes, so
+// the bus passes quiet and busy parts of the city alike; every
 // turn of a kind repeats the same run (same seed), so the fastest of each
 // stands for it and a busy machine's bad moment does not decide the share.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/MenuPilot.h"
 #include "core/Engine.h"
 #include "core/World.h"
 #include "gameplay/TrafficSystem.h"
@@ -42,6 +44,7 @@ double TickSeconds(int cars, int ticks, int& carsDriven) {
     GameObject& driver = engine.world().Create("Autopilot");
     engine.world().DontDestroyOnLoad(driver);
     driver.AddComponent<Autopilot>().levels = 1 << 30;
+    driver.AddComponent<MenuPilot>();  // on past each trip's cards, or the run would sit on them in slow motion
     for (int i = 0; i < kWarmUpTicks; ++i) engine.Tick(kFrame);
     carsDriven = traffic->flow() ? static_cast<int>(traffic->flow()->count()) : 0;
     const auto t0 = std::chrono::steady_clock::now();

@@ -44,6 +44,12 @@ public:
         localRotation_ = glm::normalize(q);
         Touch();
     }
+    // Both in one stamp of the subtree, for a mover that works out its local pose itself.
+    void SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
         Touch();

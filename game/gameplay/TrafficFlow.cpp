@@ -19,6 +19,7 @@ constexpr float kObstacleMargin = 0.25f;
 constexpr float kJunctionMargin = 1.0f;  // metres kept from the bus in a junction
 constexpr float kJunctionReach = 8.0f;   // metres either side of its line a bus coming in may turn to
 constexpr float kMovingObstacle = 1.0f;  // m/s
+constexpr float kBoundSlack = 0.05f;     // metres of rounding allowed for in a bounds test
 constexpr float kStill = 0.1f;           // m/s: slower is standing
 constexpr std::size_t kPlanLength = 3;
 constexpr std::size_t kTrailLength = 4;
@@ -58,6 +59,24 @@ float MaxCurvature(const std::vector<Vec3>& points) {
     return k;
 }
 
+// Points down one lane at rising distances, walking its segments instead of
+// searching them for each point (the same points LaneGraph::PointAt gives).
+class LaneWalk {
+public:
+    explicit LaneWalk(const LaneGraph::Lane& lane) : lane_(lane) {}
+    Vec3 At(float along) {
+        const auto& d = lane_.distances;
+        while (i_ + 2 < d.size() && d[i_ + 1] <= along) ++i_;
+        const float span = d[i_ + 1] - d[i_];
+        const float t = span > 0.0f ? std::clamp((along - d[i_]) / span, 0.0f, 1.0f) : 0.0f;
+        return glm::mix(lane_.points[i_], lane_.points[i_ + 1], t);
+    }
+
+private:
+    const LaneGraph::Lane& lane_;
+    std::size_t i_ = 0;
+};
+
 }  // namespace
 
 Vec3 TrafficFlow::Pose::heading() const {
@@ -89,6 +108,32 @@ TrafficFlow::TrafficFlow(const RoadLayout& layout, const LaneGraph& lanes, const
         laneSpeed_[l] = std::max(speed, kMinTurnKmh * kKmh);
     }
     MarkKeptLanes();
+    BoundJunctions();
+}
+
+void TrafficFlow::BoundJunctions() {
+    const auto& all = lanes_.lanes();
+    int nodes = 0;
+    for (const auto& lane : all) nodes = std::max(nodes, lane.node + 1);
+    junctionBounds_.assign(static_cast<std::size_t>(nodes), JunctionBounds{});
+    for (int node = 0; node < nodes; ++node) {
+        // Round the points ObstacleAtJunction tests: each connector's from its second on.
+        Vec3 lo{1e9f}, hi{-1e9f};
+        for (int c : lanes_.ConnectorsAt(node)) {
+            const auto& points = all[static_cast<std::size_t>(c)].points;
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                lo = glm::min(lo, points[i]);
+                hi = glm::max(hi, points[i]);
+            }
+        }
+        if (lo.x > hi.x) continue;
+        JunctionBounds& b = junctionBounds_[static_cast<std::size_t>(node)];
+        b.centre = Vec3(0.5f * (lo.x + hi.x), 0.0f, 0.5f * (lo.z + hi.z));
+        for (int c : lanes_.ConnectorsAt(node)) {
+            const auto& points = all[static_cast<std::size_t>(c)].points;
+            for (std::size_t i = 1; i < points.size(); ++i) b.radius = std::max(b.radius, std::sqrt(Flat2(points[i], b.centre)));
+        }
+    }
 }
 
 void TrafficFlow::MarkKeptLanes() {
@@ -359,14 +404,21 @@ bool TrafficFlow::OncomingTrafficNear(int id, int connector, const SignalQuery& 
 }
 
 bool TrafficFlow::ObstacleAtJunction(int id, int node, const std::vector<RoadObstacle>& obstacles) const {
+    const JunctionBounds& bounds = junctionBounds_[static_cast<std::size_t>(node)];
     const Pose pose = PoseOf(id);
     const Vec3 heading = pose.heading();
     for (const RoadObstacle& o : obstacles) {
+        const float speed = glm::length(o.velocity);
+        const float reach = speed > kMovingObstacle ? speed * settings_.giveWaySeconds + kJunctionMargin : 0.0f;
+        // Most of the time the bus is nowhere near: no point of the junction can be in reach of it.
+        const float inside = DistanceToSegment(bounds.centre, o.rear, o.front) - bounds.radius;
+        const float coming = std::sqrt(Flat2(bounds.centre, o.front)) - bounds.radius;
+        if (inside > o.halfWidth + kJunctionMargin + kBoundSlack &&
+            (reach <= 0.0f || coming > std::sqrt(reach * reach + kJunctionReach * kJunctionReach) + kBoundSlack))
+            continue;
         const Vec3 along = FlatUnit(o.front - o.rear);
         // Ahead of it on the same way: never waits for what is behind.
         if (glm::dot(along, heading) > 0.7f && glm::dot(pose.rear - o.front, along) > 0.0f) continue;
-        const float speed = glm::length(o.velocity);
-        const float reach = speed > kMovingObstacle ? speed * settings_.giveWaySeconds + kJunctionMargin : 0.0f;
         const Vec3 ahead = speed > kMovingObstacle ? o.velocity / speed : along;
         for (int c : lanes_.ConnectorsAt(node)) {
             const auto& points = lanes_.lanes()[static_cast<std::size_t>(c)].points;
@@ -458,7 +510,8 @@ void TrafficFlow::Grant(int id, const SignalQuery& signals, const std::vector<Ro
 
 void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const {
     const float reach = std::min(settings_.lookAhead, ahead.gap);
-    std::vector<const RoadObstacle*> near;
+    std::vector<const RoadObstacle*>& near = nearObstacles_;
+    near.clear();
     const Vec3 front = lanes_.PointAt(car.lane, car.along);
     for (const RoadObstacle& o : obstacles) {
         const float r = reach + glm::length(o.front - o.rear) + 2.0f;
@@ -469,9 +522,11 @@ void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>
     float pos = car.along, travelled = 0.0f;
     std::size_t k = 0;
     while (travelled <= reach) {
-        const float len = lanes_.lanes()[static_cast<std::size_t>(lane)].length();
+        const auto& here = lanes_.lanes()[static_cast<std::size_t>(lane)];
+        const float len = here.length();
+        LaneWalk walk(here);
         for (; pos <= len && travelled <= reach; pos += kSampleStep, travelled += kSampleStep) {
-            const Vec3 p = lanes_.PointAt(lane, pos);
+            const Vec3 p = walk.At(pos);
             for (const RoadObstacle* o : near) {
                 if (DistanceToSegment(p, o->rear, o->front) > o->halfWidth + 0.5f * car.spec.width + kObstacleMargin) continue;
                 const float gap = std::max(0.0f, travelled - kSampleStep);
@@ -611,8 +666,10 @@ void TrafficFlow::Step(float dt, const SignalQuery& signals, const std::vector<R
     for (std::size_t i = 0; i < cars_.size(); ++i)
         if (cars_[i].alive && cars_[i].grant < 0) Grant(static_cast<int>(i), signals, obstacles);
     // Everyone decides from where everyone was, then all move.
-    std::vector<Ahead> aheads(cars_.size());
-    std::vector<float> accels(cars_.size(), 0.0f);
+    std::vector<Ahead>& aheads = aheads_;
+    std::vector<float>& accels = accels_;
+    aheads.assign(cars_.size(), Ahead{});
+    accels.assign(cars_.size(), 0.0f);
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         if (!cars_[i].alive) continue;
         aheads[i] = LookAhead(static_cast<int>(i), obstacles);

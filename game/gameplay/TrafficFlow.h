@@ -121,7 +121,14 @@ private:
         HoldReason reason = HoldReason::None;
     };
 
+    // Where the points of each junction lie: a circle round them, for a quick no.
+    struct JunctionBounds {
+        Vec3 centre{0.0f};
+        float radius = -1e9f;  // none: no connectors
+    };
+
     void Reindex();
+    void BoundJunctions();
     void Plan(Car& car);
     // Which connectors keep to their lanes: straight on in the same lane,
     // turns from and into the lanes on the turn's side.
@@ -164,6 +171,11 @@ private:
     std::vector<int> touched_;                // lanes with entries
     std::vector<int> grants_;                 // cars holding a grant, per connector
     std::vector<std::vector<std::pair<float, float>>> keepClear_;
+    std::vector<JunctionBounds> junctionBounds_;  // per map node
+    // Scratch of the step, kept so a step does not allocate.
+    std::vector<Ahead> aheads_;
+    std::vector<float> accels_;
+    mutable std::vector<const RoadObstacle*> nearObstacles_;
 };
 
 }  // namespace busline

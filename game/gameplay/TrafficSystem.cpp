@@ -98,6 +98,7 @@ void TrafficSystem::Start() {
     physics.SetLayersCollide(kTrafficLayer, CityBuilder::kCityLayer, false);
     physics.SetLayersCollide(kTrafficLayer, kTrafficLayer, false);
     target_ = TargetCount();
+    ReadFrames();
     Populate(target_ * 40);
     world().engine().log().Info("traffic: " + std::to_string(flow_->count()) + " vehicles on " + std::to_string(roadLanes_.size()) +
                                 " lanes");
@@ -227,14 +228,33 @@ GameObject& TrafficSystem::MakeObject(const TrafficKind& kind, int id) {
     return made;
 }
 
+void TrafficSystem::ReadFrames() {
+    const Transform& city = roads_->transform();
+    frames_.city = city.localToWorldMatrix();
+    frames_.cityRotation = city.rotation();
+    frames_.fromLocal = transform().localToWorldMatrix();
+    frames_.toLocal = glm::inverse(frames_.fromLocal);
+    frames_.toLocalRotation = glm::inverse(transform().rotation());
+}
+
+const TrafficSystem::Placed& TrafficSystem::Place(int id) {
+    const auto slot = static_cast<std::size_t>(id);
+    if (placed_.size() <= slot) placed_.resize(slot + 1);
+    const TrafficFlow::Pose pose = flow_->PoseOf(id);
+    Placed& at = placed_[slot];
+    at.centre = Vec3(frames_.city * Vec4(pose.centre(), 1.0f));
+    at.cityHeading = pose.heading();
+    at.heading = frames_.cityRotation * at.cityHeading;
+    return at;
+}
+
 void TrafficSystem::Show(int id) {
+    const Placed& at = Place(id);
     GameObject* object = ObjectOf(id);
     if (!object) return;
-    const TrafficFlow::Pose pose = flow_->PoseOf(id);
-    const Vec3 h = pose.heading();
-    const Transform& city = roads_->transform();
-    object->transform().SetPositionAndRotation(city.TransformPoint(pose.centre()),
-                                               city.rotation() * glm::angleAxis(std::atan2(h.x, h.z), kUp));
+    const Vec3 h = at.cityHeading;
+    const Quat rotation = frames_.cityRotation * glm::angleAxis(std::atan2(h.x, h.z), kUp);
+    object->transform().SetLocalPositionAndRotation(Vec3(frames_.toLocal * Vec4(at.centre, 1.0f)), frames_.toLocalRotation * rotation);
 }
 
 GameObject* TrafficSystem::ObjectOf(int car) const {
@@ -251,7 +271,7 @@ void TrafficSystem::Despawn(int id) {
 bool TrafficSystem::TryRemoveOne() {
     for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
         if (!flow_->alive(id)) continue;
-        if (!OutOfSight(roads_->transform().TransformPoint(flow_->PoseOf(id).centre()))) continue;
+        if (!OutOfSight(placed_[static_cast<std::size_t>(id)].centre)) continue;
         Despawn(id);
         return true;
     }
@@ -265,7 +285,7 @@ void TrafficSystem::RemoveStuck() {
         longestStand_ = std::max(longestStand_, static_cast<double>(stood));
         if (stood < stuckSeconds) continue;
         // Out of the camera's view, even near the bus: behind the bus parked in its lane is where a car gets stuck.
-        const Vec3 at = roads_->transform().TransformPoint(flow_->PoseOf(id).centre());
+        const Vec3 at = placed_[static_cast<std::size_t>(id)].centre;
         if (InView(at) && stood < gridlockSeconds) continue;
         world().engine().log().Info("traffic: a car stood " + std::to_string(static_cast<int>(stood)) + " s at (" +
                                     std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) +
@@ -279,8 +299,9 @@ void TrafficSystem::Populate(int attempts) {
     for (int i = 0; i < attempts && static_cast<int>(flow_->count()) < target_; ++i) TrySpawn();
 }
 
-std::vector<RoadObstacle> TrafficSystem::Obstacles() const {
-    std::vector<RoadObstacle> out;
+const std::vector<RoadObstacle>& TrafficSystem::Obstacles() {
+    std::vector<RoadObstacle>& out = obstacles_;
+    out.clear();
     CarController* bus = gpController ? gpController->currentCar() : nullptr;
     if (!bus || !bus->gameObject().activeInHierarchy()) return out;
     // In the city's frame, where the lanes are.
@@ -298,6 +319,7 @@ std::vector<RoadObstacle> TrafficSystem::Obstacles() const {
 
 void TrafficSystem::FixedUpdate() {
     if (!flow_) return;
+    ReadFrames();
     const int wanted = TargetCount();
     if (wanted != target_) world().engine().log().Info("traffic: " + std::to_string(wanted) + " vehicles wanted");
     target_ = wanted;
@@ -327,7 +349,7 @@ void TrafficSystem::FixedUpdate() {
 void TrafficSystem::Embody(int id, const Vec3& bus, const Vec3& driver) {
     GameObject* object = ObjectOf(id);
     if (!object) return;
-    const Vec3 at = object->transform().position();
+    const Vec3 at = Vec3(frames_.fromLocal * Vec4(object->transform().localPosition(), 1.0f));
     const bool near = glm::distance(at, bus) < bodyDistance || glm::distance(at, driver) < bodyDistance;
     const auto slot = static_cast<std::size_t>(id);
     if (embodied_.size() <= slot) embodied_.resize(slot + 1, true);
@@ -349,23 +371,26 @@ void TrafficSystem::Embody(int id, const Vec3& bus, const Vec3& driver) {
 TrafficSystem::Sighting TrafficSystem::CarOnWay(const std::vector<WayPoint>& way) const {
     Sighting best;
     if (!flow_ || way.empty()) return best;
-    const Transform& city = roads_->transform();
     const Vec3 origin = way.front().position;
     const float reach = way.back().distance - way.front().distance;
     for (int id = 0; id < static_cast<int>(flow_->slots()); ++id) {
         if (!flow_->alive(id)) continue;
         const TrafficFlow::Car& car = flow_->car(id);
-        const TrafficFlow::Pose pose = flow_->PoseOf(id);
-        const Vec3 centre = city.TransformPoint(pose.centre());
+        const Placed& at = placed_[static_cast<std::size_t>(id)];
+        const Vec3 centre = at.centre;
         if (glm::distance(centre, origin) > reach + car.spec.length + 4.0f) continue;
         // The body as a row of discs along its centre line.
-        const Vec3 heading = city.rotation() * pose.heading();
+        const Vec3 heading = at.heading;
         const float radius = 0.55f * car.spec.width;
         const float span = std::max(0.0f, 0.5f * car.spec.length - radius);
         const int discs = 2 + static_cast<int>(std::ceil(2.0f * span / radius));
         bool hit = false;
         for (const WayPoint& w : way) {
             if (w.distance >= best.distance) break;
+            // No disc within reach of this point (a disc can touch it from at most this far).
+            const float touch = span + 0.5f + 2.0f * radius + std::max(w.left, w.right) + 0.05f;
+            const float dx = centre.x - w.position.x, dz = centre.z - w.position.z;
+            if (dx * dx + dz * dz > touch * touch) continue;
             const Vec3 side{-w.direction.z, 0.0f, w.direction.x};  // to the left
             for (int k = 0; k < discs && !hit; ++k) {
                 const Vec3 disc = centre + heading * (-span + 2.0f * span * static_cast<float>(k) / static_cast<float>(discs - 1));

@@ -150,7 +150,16 @@ private:
     // moves every step costs the broadphase its way through the whole city.
     void Embody(int id, const Vec3& bus, const Vec3& driver);
     void BuildKeepClear();
-    std::vector<RoadObstacle> Obstacles() const;
+    const std::vector<RoadObstacle>& Obstacles();
+    // The city's and the cars' parent's frames, read once a step: every car is placed through them.
+    void ReadFrames();
+    // A car where the flow has it now, in the world.
+    struct Placed {
+        Vec3 centre{0.0f};
+        Vec3 heading{kForward};      // in the world
+        Vec3 cityHeading{kForward};  // in the city's frame
+    };
+    const Placed& Place(int id);
 
     Ref<RoadNetwork> roads_;
     Ref<TrafficLights> lights_;
@@ -158,6 +167,17 @@ private:
     std::unique_ptr<TrafficFlow> flow_;
     std::vector<Ref<GameObject>> objects_;  // per flow slot
     std::vector<bool> embodied_;            // per flow slot
+    // Per flow slot, where each car was last placed: the flow moves them only
+    // in the step, so between steps this is where they are.
+    std::vector<Placed> placed_;
+    struct Frames {
+        Mat4 city{1.0f};
+        Quat cityRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Mat4 toLocal{1.0f};    // world to the cars' parent
+        Quat toLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Mat4 fromLocal{1.0f};  // the cars' parent to the world
+    } frames_;
+    std::vector<RoadObstacle> obstacles_;
     std::vector<int> roadLanes_;
     float roadLength_ = 0.0f;
     int target_ = 0;
