@@ -40,13 +40,21 @@ void BM_RouteAcrossCity(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteAcrossCity)->Unit(benchmark::kMicrosecond);
 
+// By the index (arg 1) against looking at every segment (arg 0): a point beside
+// a lane, and one inside a city block.
 void BM_NearestLanePoint(benchmark::State& state) {
     AssetDatabase assets(BUSLINE_ASSETS_DIR);
     const RoadLayout layout(RoadMapLoader::Load(assets, "City"));
     const LaneGraph graph(layout);
-    for (auto _ : state) benchmark::DoNotOptimize(graph.NearestLanePoint({123, 0, 321}));
+    const Vec3 street = graph.lanes().front().points.front() + Vec3(1.0f, 0.0f, 1.0f);
+    const Vec3 points[] = {street, {123, 0, 321}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Vec3& p = points[i++ % 2];
+        benchmark::DoNotOptimize(state.range(0) ? graph.NearestLanePoint(p) : graph.NearestLanePointByScan(p));
+    }
 }
-BENCHMARK(BM_NearestLanePoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestLanePoint)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -97,6 +97,9 @@ LaneGraph::LaneGraph(const RoadLayout& layout) {
     for (std::size_t r = 0; r < layout.roads().size(); ++r) AddRoadLanes(layout, static_cast<int>(r));
     AddConnectors(layout);
     FindConflicts();
+    std::vector<const std::vector<Vec3>*> lines;
+    for (const Lane& lane : lanes_) lines.push_back(&lane.points);
+    grid_ = SegmentGrid(lines);
 }
 
 int LaneGraph::AddVertex(const Vec3& position) {
@@ -158,21 +161,73 @@ void LaneGraph::AddConnectors(const RoadLayout& layout) {
     }
 }
 
-LanePoint LaneGraph::NearestLanePoint(const Vec3& position) const {
-    LanePoint best;
-    best.distance = std::numeric_limits<float>::infinity();
-    for (std::size_t l = 0; l < lanes_.size(); ++l) {
-        const Lane& lane = lanes_[l];
-        for (std::size_t i = 0; i + 1 < lane.points.size(); ++i) {
-            const float t = ProjectOnSegment(position, lane.points[i], lane.points[i + 1]);
-            const Vec3 p = glm::mix(lane.points[i], lane.points[i + 1], t);
-            const float d = glm::distance(p, position);
-            if (d >= best.distance) continue;
-            best = {p, Direction(lane.points[i], lane.points[i + 1]), static_cast<int>(l),
-                    glm::mix(lane.distances[i], lane.distances[i + 1], t), d};
-        }
+// The best point so far and the segment it is on: of equally near points the
+// one on the lowest lane and segment wins, whatever order they come in.
+struct LaneGraph::Candidate {
+    LanePoint point;
+    std::size_t segment = 0;
+
+    Candidate() { point.distance = std::numeric_limits<float>::infinity(); }
+
+    static bool Before(std::size_t lane, std::size_t segment, std::size_t l, std::size_t i) { return lane < l || (lane == l && segment < i); }
+
+    // Looks at segment i of lane l; `accept` sees the lane point before it counts.
+    template <class Accept>
+    void Consider(const LaneGraph& graph, const Vec3& position, float reach, std::size_t l, std::size_t i, Accept& accept) {
+        const Lane& lane = graph.lanes_[l];
+        const float t = ProjectOnSegment(position, lane.points[i], lane.points[i + 1]);
+        const Vec3 p = glm::mix(lane.points[i], lane.points[i + 1], t);
+        const float d = glm::distance(p, position);
+        if (d > reach || d > point.distance) return;
+        if (d == point.distance && (point.lane < 0 || Before(static_cast<std::size_t>(point.lane), segment, l, i))) return;
+        const LanePoint found{p, Direction(lane.points[i], lane.points[i + 1]), static_cast<int>(l), glm::mix(lane.distances[i], lane.distances[i + 1], t), d};
+        if (!accept(found)) return;
+        point = found;
+        segment = i;
     }
-    return best;
+};
+
+template <class Accept>
+LanePoint LaneGraph::NearestByScan(const Vec3& position, float reach, Accept&& accept) const {
+    Candidate best;
+    for (std::size_t l = 0; l < lanes_.size(); ++l)
+        for (std::size_t i = 0; i + 1 < lanes_[l].points.size(); ++i) best.Consider(*this, position, reach, l, i, accept);
+    return best.point;
+}
+
+template <class Accept>
+LanePoint LaneGraph::Nearest(const Vec3& position, float reach, Accept&& accept) const {
+    if (!grid_.Covers(position)) return NearestByScan(position, reach, accept);
+    Candidate best;
+    grid_.Search(position, [&](std::span<const SegmentGrid::Item> items) {
+        for (const auto& item : items) best.Consider(*this, position, reach, item.line, item.segment, accept);
+        return std::min(best.point.distance, reach);
+    });
+    return best.point;
+}
+
+namespace {
+bool AnyLane(const LanePoint&) { return true; }
+
+// Lanes running within 90 degrees of a heading.
+struct Agrees {
+    Vec3 heading;
+    bool operator()(const LanePoint& p) const { return glm::dot(p.direction, heading) > 0.0f; }
+};
+}  // namespace
+
+LanePoint LaneGraph::NearestLanePoint(const Vec3& position) const { return Nearest(position, std::numeric_limits<float>::infinity(), AnyLane); }
+
+LanePoint LaneGraph::NearestLanePointByScan(const Vec3& position) const { return NearestByScan(position, std::numeric_limits<float>::infinity(), AnyLane); }
+
+LanePoint LaneGraph::NearestLanePoint(const Vec3& position, const Vec3& heading, float reach) const {
+    const LanePoint along = Nearest(position, reach, Agrees{Flat(heading)});
+    return along.lane >= 0 ? along : NearestLanePoint(position);
+}
+
+LanePoint LaneGraph::NearestLanePointByScan(const Vec3& position, const Vec3& heading, float reach) const {
+    const LanePoint along = NearestByScan(position, reach, Agrees{Flat(heading)});
+    return along.lane >= 0 ? along : NearestLanePointByScan(position);
 }
 
 std::optional<std::vector<int>> LaneGraph::ShortestPath(int fromVertex, int toVertex) const {
@@ -227,9 +282,13 @@ void LaneGraph::AppendSlice(std::vector<Vec3>& out, int laneIndex, float from, f
 }
 
 LaneRoute LaneGraph::Route(const Vec3& from, const Vec3& to) const {
+    if (lanes_.empty()) return {};
+    return Route(NearestLanePoint(from), to);
+}
+
+LaneRoute LaneGraph::Route(const LanePoint& start, const Vec3& to) const {
     LaneRoute route;
-    if (lanes_.empty()) return route;
-    const LanePoint start = NearestLanePoint(from);
+    if (lanes_.empty() || start.lane < 0 || static_cast<std::size_t>(start.lane) >= lanes_.size()) return route;
     const LanePoint goal = NearestLanePoint(to);
     const Lane& first = lanes_[static_cast<std::size_t>(start.lane)];
     const Lane& last = lanes_[static_cast<std::size_t>(goal.lane)];

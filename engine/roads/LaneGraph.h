@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "roads/SegmentGrid.h"
 
 namespace busline {
 
@@ -49,7 +50,15 @@ public:
     const std::vector<Lane>& lanes() const { return lanes_; }
     std::size_t vertexCount() const { return vertexPositions_.size(); }
 
+    // The nearest point on any lane; of equally near ones, the first lane's.
     LanePoint NearestLanePoint(const Vec3& position) const;
+    // The nearest point on a lane running within 90 degrees of `heading`, if
+    // one lies within `reach` metres; else the nearest point on any lane. A
+    // bus overtaking in the oncoming lane still belongs to its own.
+    LanePoint NearestLanePoint(const Vec3& position, const Vec3& heading, float reach) const;
+    // The same answers by looking at every segment: what the index must match.
+    LanePoint NearestLanePointByScan(const Vec3& position) const;
+    LanePoint NearestLanePointByScan(const Vec3& position, const Vec3& heading, float reach) const;
     // The lanes a driver may take where `lane` ends.
     const std::vector<int>& Next(int lane) const;
     // The lanes that run into `lane`'s start.
@@ -66,6 +75,8 @@ public:
     const std::vector<int>& ArrivalsAt(int node) const { return arrivals_[static_cast<std::size_t>(node)]; }
     // Empty when `to` cannot be reached from `from`.
     LaneRoute Route(const Vec3& from, const Vec3& to) const;
+    // From a lane point already chosen (see the heading-aware NearestLanePoint).
+    LaneRoute Route(const LanePoint& start, const Vec3& to) const;
     // Every lane end reachable from every other.
     bool StronglyConnected() const;
     // Distance from a point to the nearest lane polyline.
@@ -81,6 +92,11 @@ private:
     bool ReachesAll(bool forward) const;
     void FindConflicts();
     std::size_t SegmentAt(int lane, float along) const;
+    struct Candidate;
+    template <class Accept>
+    LanePoint Nearest(const Vec3& position, float reach, Accept&& accept) const;
+    template <class Accept>
+    LanePoint NearestByScan(const Vec3& position, float reach, Accept&& accept) const;
 
     std::vector<Lane> lanes_;
     std::vector<Vec3> vertexPositions_;
@@ -91,6 +107,7 @@ private:
     std::vector<std::vector<int>> departures_;
     std::vector<std::vector<int>> connectorsAt_;
     std::vector<std::vector<int>> conflicts_;  // sorted connector indices, per lane
+    SegmentGrid grid_;                          // every lane's segments, for the nearest-point queries
 };
 
 }  // namespace busline

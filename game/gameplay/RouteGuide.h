@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "core/TypeRegistry.h"
+#include "gameplay/GuidedRoute.h"
 
 namespace busline {
 
@@ -14,8 +15,10 @@ class RoadNetwork;
 
 // Shows the player the way to the stop the trip needs next: the route along
 // the lanes on the minimap, its length in the distance readout and a marker
-// standing above the stop. Replans twice a second, not every frame, and at
-// once when the stop it leads to changes.
+// standing above the stop. The route is planned once and followed as the bus
+// drives it; it is planned again when the stop changes, when the bus leaves
+// it (at most every `replanSeconds` while it stays off), and every
+// `replanMetres` driven along it.
 class RouteGuide : public Component {
 public:
     Ref<GameplayController> gpController;
@@ -23,6 +26,7 @@ public:
     Ref<GameObject> StopMarker;  // optional: hovers over the active stop
     float markerHeight = 7.0f;
     float replanSeconds = 0.5f;
+    float replanMetres = 300.0f;
 
     // "850 m" below a kilometre (to 10 m), "1.2 Km" from there.
     static std::string FormatDistance(float metres);
@@ -38,18 +42,28 @@ public:
     void Start() override;
     void Update() override;
 
+    // The route shown now (empty before the first plan or without a stop).
+    const GuidedRoute& route() const { return route_; }
+    int plans() const { return plans_; }
+
     static void Describe(TypeBuilder<RouteGuide>& t);
 
 private:
     GameObject* ActiveStopZone() const;
-    void Guide(const GameObject& zone);
+    void Plan(GameObject& zone, const Vec3& from, const Vec3& heading);
+    void ShowProgress(const GameObject& zone, const Vec3& from);
+    void DrawRemaining();
     void Clear();
-    void ShowDistance(const std::string& text);
+    void ShowDistance(long step);
 
     Ref<RoadNetwork> roads_;
     // The stop planned for last: a new one is planned at once, not on the next replan.
     Ref<GameObject> guided_;
+    GuidedRoute route_;
     double nextPlan_ = 0.0;
+    int plans_ = 0;
+    std::size_t drawnFrom_ = 0;   // the route segment the minimap's line starts at
+    long shownStep_ = -2;         // what the readout shows, as DistanceStep gives it
 };
 
 }  // namespace busline

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "bodies/Colliders.h"
 #include "bodies/Physics.h"
 #include "bodies/Rigidbody.h"
@@ -129,6 +131,46 @@ TEST_F(City, RoutesBetweenFarPointsFollowTheLanes) {
             }
         }
     }
+}
+
+// The index must give the scan's answers bit for bit, ties included (a lane's
+// end is the next connector's start; a point halfway between two lanes).
+TEST_F(City, NearestLanePointByTheIndexIsTheScansAnswer) {
+    const LaneGraph& graph = *network_->lanes();
+    std::mt19937 random(20261226);
+    std::vector<Vec3> queries;
+    std::uniform_real_distribution<float> x(-800.0f, 800.0f), z(-500.0f, 900.0f), y(-2.0f, 6.0f);
+    for (int i = 0; i < 3000; ++i) queries.push_back({x(random), y(random), z(random)});
+    for (std::size_t l = 0; l < graph.lanes().size(); l += 7) {
+        const auto& points = graph.lanes()[l].points;
+        queries.push_back(points.front());
+        queries.push_back(points.back());
+        queries.push_back(points[points.size() / 2]);
+        const std::size_t other = (l * 31 + 5) % graph.lanes().size();
+        queries.push_back(0.5f * (points[points.size() / 2] + graph.lanes()[other].points.front()));
+    }
+    // Grid edges, just off the map, and far off it (answered by the scan).
+    for (float v : {0.0f, 16.0f, 32.0f, -16.0f, 1e-4f}) queries.push_back({v, 0.0f, v});
+    for (const Vec3& far : {Vec3(3000, 0, 0), Vec3(-2500, 10, 4000), Vec3(0, 0, 1e6f), Vec3(1e30f, 0, 0)}) queries.push_back(far);
+    const Vec3 headings[] = {{1, 0, 0}, {0, 0, -1}, {-0.6f, 0.3f, 0.8f}};
+    int ties = 0;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const Vec3& q = queries[i];
+        const auto same = [&](const LanePoint& indexed, const LanePoint& scanned, const char* what) {
+            ASSERT_EQ(indexed.lane, scanned.lane) << what << " at " << q.x << "," << q.y << "," << q.z;
+            ASSERT_EQ(indexed.distance, scanned.distance) << what;
+            ASSERT_EQ(indexed.along, scanned.along) << what;
+            ASSERT_EQ(indexed.position, scanned.position) << what;
+            ASSERT_EQ(indexed.direction, scanned.direction) << what;
+        };
+        const LanePoint scanned = graph.NearestLanePointByScan(q);
+        ASSERT_NO_FATAL_FAILURE(same(graph.NearestLanePoint(q), scanned, "nearest"));
+        ties += scanned.distance == 0.0f;
+        const Vec3& heading = headings[i % 3];
+        for (float reach : {4.0f, 12.0f})
+            ASSERT_NO_FATAL_FAILURE(same(graph.NearestLanePoint(q, heading, reach), graph.NearestLanePointByScan(q, heading, reach), "heading"));
+    }
+    EXPECT_GT(ties, 100) << "lane ends on connector starts: equally near points on two lanes";
 }
 
 TEST_F(City, RouteCurvatureShowsTheBends) {

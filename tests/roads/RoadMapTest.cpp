@@ -166,6 +166,30 @@ TEST(RoadMapLoader, SmallMapGivesLanesOnEachSide) {
     EXPECT_LT(q.direction.z, -0.99f);
 }
 
+TEST(LaneGraph, TheLaneRunningTheWayTheBusFacesWinsWithinReach) {
+    const RoadLayout layout(RoadMapLoader::Parse(SmallMap(), "Small.json"));
+    const LaneGraph graph(layout);
+    // Lanes at x = +1.75 (to +Z) and x = -1.75 (to -Z).
+    struct Case {
+        const char* what;
+        Vec3 position, heading;
+        float reach;
+        float laneX;
+    };
+    const Case cases[] = {
+        {"on its own lane", {1.5f, 0, 50}, {0, 0, 1}, 10.0f, 1.75f},
+        {"overtaking in the oncoming lane", {-2.0f, 0, 50}, {0.3f, 0, 1}, 10.0f, 1.75f},
+        {"turned round", {1.5f, 0, 50}, {0, 0, -1}, 10.0f, -1.75f},
+        {"no lane its way within reach", {-2.0f, 0, 50}, {0, 0, 1}, 2.0f, -1.75f},
+        {"across the road: either way", {-1.0f, 0, 50}, {1, 0, 0}, 10.0f, -1.75f},
+    };
+    for (const Case& c : cases) {
+        const LanePoint p = graph.NearestLanePoint(c.position, c.heading, c.reach);
+        EXPECT_NEAR(p.position.x, c.laneX, 0.01f) << c.what;
+        EXPECT_EQ(p.direction.z > 0.0f, c.laneX > 0.0f) << c.what;
+    }
+}
+
 TEST(Centreline, ArcsBendTheWayTheirRadiusSaysAndKeepTheirRadius) {
     const Vec3 a{0, 0, 0}, b{100, 0, 100};
     const Centreline right = Centreline::Arc(a, b, 100.0f);
