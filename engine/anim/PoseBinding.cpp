@@ -1,5 +1,7 @@
 #include "anim/PoseBinding.h"
 
+#include <algorithm>
+
 #include "core/GameObject.h"
 
 namespace busline {
@@ -24,6 +26,7 @@ Transform* ResolvePosePath(Transform& root, const std::string& path) {
 void PoseBinding::Bind(Transform& root, const std::vector<const PoseTrack*>& tracks, const MissingPath& missing) {
     Clear();
     for (const PoseTrack* track : tracks) {
+        std::vector<int> curveTargets;
         for (const PoseCurve& curve : track->curves) {
             Target* target = Find(curve.path);
             if (!target) {
@@ -41,9 +44,17 @@ void PoseBinding::Bind(Transform& root, const std::vector<const PoseTrack*>& tra
             }
             target->keysRotation = target->keysRotation || !curve.rotation.empty();
             target->keysPosition = target->keysPosition || !curve.position.empty();
+            curveTargets.push_back(static_cast<int>(target - targets_.data()));
         }
+        tracks_.emplace_back(track, std::move(curveTargets));
     }
     bound_ = true;
+}
+
+const std::vector<int>* PoseBinding::TargetsOf(const PoseTrack& track) const {
+    for (const auto& [bound, targets] : tracks_)
+        if (bound == &track) return &targets;
+    return nullptr;
 }
 
 PoseBinding::Target* PoseBinding::Find(const std::string& path) {
@@ -53,26 +64,58 @@ PoseBinding::Target* PoseBinding::Find(const std::string& path) {
     return nullptr;
 }
 
+namespace {
+// Writes only what changes: each write stamps the transform's whole subtree.
+void SetRotation(Transform& t, const Quat& q) {
+    if (glm::normalize(q) != t.localRotation()) t.setLocalRotation(q);
+}
+void SetPosition(Transform& t, const Vec3& p) {
+    if (p != t.localPosition()) t.setLocalPosition(p);
+}
+}  // namespace
+
+bool PoseBinding::Unchanged(const PoseTrack& track, float t, bool restoreOthers) const {
+    if (&track != lastTrack_ || t != lastTime_ || restoreOthers != lastRestored_) return false;
+    return std::all_of(targets_.begin(), targets_.end(), [](const Target& target) {
+        return !target.transform ||
+               (target.transform->localRotation() == target.leftRotation && target.transform->localPosition() == target.leftPosition);
+    });
+}
+
 void PoseBinding::Apply(const PoseTrack& track, float t, bool restoreOthers) {
+    if (Unchanged(track, t, restoreOthers)) return;
+    Write(track, t, restoreOthers);
+    lastTrack_ = &track;
+    lastTime_ = t;
+    lastRestored_ = restoreOthers;
+    for (auto& target : targets_) {
+        if (!target.transform) continue;
+        target.leftRotation = target.transform->localRotation();
+        target.leftPosition = target.transform->localPosition();
+    }
+}
+
+void PoseBinding::Write(const PoseTrack& track, float t, bool restoreOthers) {
     for (auto& target : targets_) target.wroteRotation = target.wrotePosition = false;
-    for (const PoseCurve& curve : track.curves) {
-        Target* target = Find(curve.path);
+    const std::vector<int>* bound = TargetsOf(track);
+    for (std::size_t c = 0; c < track.curves.size(); ++c) {
+        const PoseCurve& curve = track.curves[c];
+        Target* target = bound ? &targets_[static_cast<std::size_t>((*bound)[c])] : Find(curve.path);
         if (!target || !target->transform) continue;
         if (!curve.rotation.empty()) {
-            target->transform->setLocalRotation(target->restRotation *
-                                                QuatFromEulerDegrees(PoseTrack::Sample(curve.rotation, t)));
+            SetRotation(*target->transform, target->restRotation * QuatFromEulerDegrees(PoseTrack::Sample(curve.rotation, t)));
             target->wroteRotation = true;
         }
         if (!curve.position.empty()) {
-            target->transform->setLocalPosition(target->restPosition + PoseTrack::Sample(curve.position, t));
+            SetPosition(*target->transform, target->restPosition + PoseTrack::Sample(curve.position, t));
             target->wrotePosition = true;
         }
     }
     if (!restoreOthers) return;
     for (auto& target : targets_) {
         if (!target.transform) continue;
-        if (target.keysRotation && !target.wroteRotation) target.transform->setLocalRotation(target.restRotation);
-        if (target.keysPosition && !target.wrotePosition) target.transform->setLocalPosition(target.restPosition);
+        if (target.keysRotation && !target.wroteRotation) SetRotation(*target.transform, target.restRotation);
+        if (target.keysPosition && !target.wrotePosition) SetPosition(*target.transform, target.restPosition);
     }
 }
 

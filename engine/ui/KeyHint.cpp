@@ -34,21 +34,49 @@ std::string KeyHint::CapText(std::string_view key) {
     return text;
 }
 
-std::string KeyHint::shownAction() const {
-    if (!action.empty()) return action;
+namespace {
+KeyShortcut* ShortcutFor(const GameObject& cap) {
     // The cap sits on its button or is one itself.
-    if (const auto* shortcut = gameObject().GetComponent<KeyShortcut>()) return shortcut->action;
-    if (const Transform* button = transform().parent())
-        if (const auto* shortcut = button->gameObject().GetComponent<KeyShortcut>()) return shortcut->action;
-    return {};
+    if (auto* shortcut = cap.GetComponent<KeyShortcut>()) return shortcut;
+    if (const Transform* button = cap.transform().parent()) return button->gameObject().GetComponent<KeyShortcut>();
+    return nullptr;
 }
 
-void KeyHint::Refresh() {
-    const std::string shown = shownAction();
-    const auto& keys = InputAxes::Of(world().engine()).KeysFor(shown);
-    const std::string cap = shown.empty() || keys.empty() ? std::string() : CapText(keys.front());
-    Text* text = label ? label.get() : gameObject().GetComponentInChildren<Text>(true);
-    if (text && text->text != cap) text->text = cap;
+const std::string kNoText;
+}  // namespace
+
+std::string KeyHint::shownAction() const {
+    if (!action.empty()) return action;
+    const KeyShortcut* shortcut = ShortcutFor(gameObject());
+    return shortcut ? shortcut->action : std::string();
+}
+
+const std::string& KeyHint::ActionNow() const {
+    if (!action.empty()) return action;
+    return shortcut_ ? shortcut_->action : kNoText;
+}
+
+void KeyHint::Start() {
+    axes_ = &InputAxes::Of(world().engine());
+    shortcut_ = ShortcutFor(gameObject());
+    text_ = label ? label.get() : gameObject().GetComponentInChildren<Text>(true);
+    Update();
+}
+
+void KeyHint::Update() {
+    const std::string& shown = ActionNow();
+    const auto& keys = axes_->KeysFor(shown);
+    const std::string& key = shown.empty() || keys.empty() ? kNoText : keys.front();
+    if (laidOut_ && shown == shownAction_ && key == shownKey_) return;
+    Refresh(shown, key);
+}
+
+void KeyHint::Refresh(const std::string& shown, const std::string& key) {
+    laidOut_ = true;
+    shownAction_ = shown;
+    shownKey_ = key;
+    const std::string cap = key.empty() ? std::string() : CapText(key);
+    if (text_ && text_->text != cap) text_->text = cap;
     if (auto* image = gameObject().GetComponent<Image>()) image->setEnabled(!cap.empty());
     if (auto* layout = gameObject().GetComponent<RectTransform>()) {
         const auto chars = static_cast<float>(std::count_if(cap.begin(), cap.end(), [](char c) { return (c & 0xC0) != 0x80; }));

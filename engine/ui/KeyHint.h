@@ -9,6 +9,8 @@
 namespace busline {
 
 class Image;
+class InputAxes;
+class KeyShortcut;
 class Text;
 
 // The small key cap on a button: shows the first key bound to `action` (when
@@ -30,13 +32,23 @@ public:
     // The action shown: its own or the shortcut's.
     std::string shownAction() const;
 
-    void Start() override { Refresh(); }
-    void Update() override { Refresh(); }
+    // Each frame looks only whether the action or its first key changed;
+    // the cap is laid out again only then.
+    void Start() override;
+    void Update() override;
 
     static void Describe(TypeBuilder<KeyHint>& t);
 
 private:
-    void Refresh();
+    const std::string& ActionNow() const;
+    void Refresh(const std::string& shown, const std::string& key);
+
+    Ref<KeyShortcut> shortcut_;  // the one the cap sits on, found at Start
+    Ref<Text> text_;
+    const InputAxes* axes_ = nullptr;  // the engine's, which outlives every component
+    std::string shownAction_;    // what the cap was laid out for
+    std::string shownKey_;
+    bool laidOut_ = false;
 };
 
 }  // namespace busline

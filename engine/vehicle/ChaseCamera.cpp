@@ -47,27 +47,45 @@ Vec3 ChaseCamera::Unblocked(const Vec3& from, const Vec3& to) const {
             break;
         }
     }
-    if (auto ground = Physics::Raycast(result + Vec3(0, 50, 0), Vec3(0, -1, 0), 100.0f)) {
+    // Only ground close under the lens can lift it; a roof or a crown far
+    // above it is no ground to stand on.
+    if (auto ground = Physics::Raycast(result + Vec3(0, kGroundProbe, 0), Vec3(0, -1, 0), kGroundProbe + groundClearance)) {
         result.y = std::max(result.y, ground->point.y + groundClearance);
     }
     return result;
 }
 
+void ChaseCamera::Place(const Vec3& aim, const Vec3& position) {
+    transform().setPosition(position);
+    transform().LookAt(aim);
+    lastAim_ = aim;
+    lastDesired_ = DesiredPosition();
+    lastPlaced_ = transform().position();
+    placed_ = true;
+}
+
 void ChaseCamera::Snap() {
     if (!target) return;
     const Vec3 aim = target->transform().position() + Vec3(0, lookHeight, 0);
-    transform().setPosition(Unblocked(aim, DesiredPosition()));
-    transform().LookAt(aim);
+    Place(aim, Unblocked(aim, DesiredPosition()));
 }
 
 void ChaseCamera::LateUpdate() {
     if (!target) return;
     const float dt = world().engine().clock().deltaTime();
     const Vec3 aim = target->transform().position() + Vec3(0, lookHeight, 0);
+    const Vec3 desired = DesiredPosition();
+    const Vec3 here = transform().position();
     const float blend = 1.0f - std::exp(-followSharpness * dt);
-    const Vec3 eased = glm::mix(transform().position(), DesiredPosition(), blend);
-    transform().setPosition(Unblocked(aim, eased));
-    transform().LookAt(aim);
+    const Vec3 eased = glm::mix(here, desired, blend);
+    // The vehicle has stood still since the last placing, nobody else moved
+    // the camera, and it has settled on its framing.
+    const bool still = glm::distance(aim, lastAim_) < kSettled && glm::distance(desired, lastDesired_) < kSettled;
+    if (placed_ && still && here == lastPlaced_ && glm::distance(desired, here) < kSettled) {
+        ++heldFrames_;
+        return;
+    }
+    Place(aim, Unblocked(aim, eased));
 }
 
 void ChaseCamera::Describe(TypeBuilder<ChaseCamera>& t) {

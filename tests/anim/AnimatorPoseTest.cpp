@@ -52,6 +52,31 @@ TEST_F(ShippedAnimator, PoseIsAnOffsetFromTheRestPose) {
     EXPECT_NEAR(DegreesBetween(hinge.localRotation(), Euler(0, 105, 0)), 0.0f, 0.1f);
 }
 
+// A door standing open or shut moves nothing: each write would stamp the
+// hinge and everything on it, frame after frame.
+TEST_F(ShippedAnimator, AHeldPoseWritesNothingAndAMovingOneWritesEachFrame) {
+    Animator& door = Figure("VehicleDoor", {"Hinge"});
+    Transform& hinge = Part(door, "Hinge");
+    struct Phase {
+        const char* what;
+        bool open;
+        float seconds;
+        bool moves;
+    };
+    for (const Phase& p : {Phase{"shut", false, 0.5f, false}, Phase{"opening", true, 0.3f, true}, Phase{"open", true, 1.5f, false}}) {
+        SCOPED_TRACE(p.what);
+        door.SetBool("DoorOpen", p.open);
+        door.SetBool("DoorClose", !p.open);
+        RunFor(engine, p.seconds);
+        const auto stamp = hinge.hierarchyVersion();
+        const Quat pose = hinge.localRotation();
+        RunFrames(engine, 3);
+        EXPECT_EQ(hinge.hierarchyVersion() != stamp, p.moves);
+        EXPECT_EQ(hinge.localRotation() != pose, p.moves);
+    }
+    EXPECT_NEAR(DegreesBetween(hinge.localRotation(), Euler(0, -75, 0)), 0.0f, 0.1f);
+}
+
 TEST_F(ShippedAnimator, DisabledDoorKeepsItsPose) {
     Animator& door = Figure("VehicleDoor", {"Hinge"});
     Transform& hinge = Part(door, "Hinge");

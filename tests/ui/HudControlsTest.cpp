@@ -247,6 +247,10 @@ TEST_F(HudControlsTest, KeyCapsShowTheBoundKeyOfTheirButton) {
     Frame();
     EXPECT_EQ(unbound.GetComponent<Text>()->text, "Enter");
     EXPECT_TRUE(unbound.GetComponent<Image>()->enabled());
+
+    brake.GetComponent<KeyHint>()->action = "Horn";  // another action, another key
+    Frame();
+    EXPECT_EQ(brake.GetComponent<Text>()->text, "Enter");
 }
 
 TEST(KeyHint, CapTextShortensWhatWouldNotFit) {

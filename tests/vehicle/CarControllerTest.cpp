@@ -180,6 +180,65 @@ TEST(CarController, ChaseCameraStaysBehindAndAboveTheGround) {
     EXPECT_GT(glm::dot(cam.transform().forward(), d.bus->transform().forward()), 0.5f) << "looking the same way";
 }
 
+TEST(CarController, ChaseCameraCastsNothingOnceSettledBehindAStandingBus) {
+    Drive d;
+    GameObject& cam = d.engine->world().Create("cam");
+    auto& chase = cam.AddComponent<ChaseCamera>();
+    chase.SetTarget(d.bus);
+    d.bus->controls.throttle = 1.0f;
+    d.Run(1.0f);
+    const long beforeDriving = chase.heldFrames();
+    d.Run(3.0f);
+    EXPECT_EQ(chase.heldFrames(), beforeDriving) << "following a moving bus";
+    d.bus->controls.throttle = 0.0f;
+    d.bus->controls.brake = 1.0f;
+    d.Run(6.0f);
+    const long settled = chase.heldFrames();
+    EXPECT_GT(settled, 60) << "stood still and settled: the last seconds cast nothing";
+    const Vec3 framed = cam.transform().position();
+    d.Run(1.0f);
+    EXPECT_EQ(chase.heldFrames(), settled + 60);
+    EXPECT_EQ(cam.transform().position(), framed);
+
+    // Moved by someone else (a stop's viewpoint), it eases back to its framing.
+    cam.transform().setPosition(framed + Vec3(0, 4, 0));
+    d.Run(0.1f);
+    EXPECT_EQ(chase.heldFrames(), settled + 60);
+    d.Run(4.0f);
+    EXPECT_LT(glm::distance(cam.transform().position(), framed), 0.01f);
+}
+
+TEST(CarController, ChaseCameraStandsOnTheGroundUnderItNotOnARoofAboveIt) {
+    struct Case {
+        const char* what;
+        float height;  // of the framing over the bus
+        bool roof;     // a roof 10 m over the lens
+        float low, high;
+    };
+    const Case cases[] = {
+        {"framed at 5 m", 5.0f, false, 4.8f, 5.3f},
+        {"framed below the road", -1.0f, false, 0.55f, 1.2f},
+        {"under a roof far above", 5.0f, true, 4.8f, 5.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drive d;
+        d.Run(0.5f);
+        if (c.roof) {
+            GameObject& roof = d.engine->world().Create("roof");
+            roof.transform().setPosition({0, 15.5f, -164.0f});
+            roof.AddComponent<BoxCollider>().size = {12.0f, 1.0f, 8.0f};
+        }
+        GameObject& cam = d.engine->world().Create("cam");
+        auto& chase = cam.AddComponent<ChaseCamera>();
+        chase.height = c.height;
+        chase.SetTarget(d.bus);
+        d.Run(0.5f);
+        EXPECT_GT(cam.transform().position().y, c.low);
+        EXPECT_LT(cam.transform().position().y, c.high);
+    }
+}
+
 TEST(VehicleModelAsset, BrokenModelFilesNameTheFileAndField) {
     Engine engine({.assetsDir = BUSLINE_ASSETS_DIR, .echoLog = false});
     EXPECT_THROW(VehicleModelAsset::LoadAsset(engine.assets(), "NoSuchBus"), LoadError);
