@@ -220,14 +220,34 @@ LanePoint LaneGraph::NearestLanePoint(const Vec3& position) const { return Neare
 
 LanePoint LaneGraph::NearestLanePointByScan(const Vec3& position) const { return NearestByScan(position, std::numeric_limits<float>::infinity(), AnyLane); }
 
-LanePoint LaneGraph::NearestLanePoint(const Vec3& position, const Vec3& heading, float reach) const {
-    const LanePoint along = Nearest(position, reach, Agrees{Flat(heading)});
-    return along.lane >= 0 ? along : NearestLanePoint(position);
+
+template <class Visit>
+std::vector<LanePoint> LaneGraph::CollectNear(const Vec3& position, const Vec3& heading, float reach, Visit&& visitSegments) const {
+    std::vector<Candidate> best(lanes_.size());  // each lane's nearest point so far
+    const Agrees agrees{Flat(heading)};
+    visitSegments([&](std::size_t l, std::size_t i) { best[l].Consider(*this, position, reach, l, i, agrees); });
+    std::vector<LanePoint> near;
+    for (const Candidate& c : best)
+        if (c.point.lane >= 0) near.push_back(c.point);
+    std::stable_sort(near.begin(), near.end(), [](const LanePoint& a, const LanePoint& b) { return a.distance < b.distance; });
+    return near;
 }
 
-LanePoint LaneGraph::NearestLanePointByScan(const Vec3& position, const Vec3& heading, float reach) const {
-    const LanePoint along = NearestByScan(position, reach, Agrees{Flat(heading)});
-    return along.lane >= 0 ? along : NearestLanePointByScan(position);
+std::vector<LanePoint> LaneGraph::LanePointsNear(const Vec3& position, const Vec3& heading, float reach) const {
+    if (!grid_.Covers(position)) return LanePointsNearByScan(position, heading, reach);
+    return CollectNear(position, heading, reach, [&](auto&& consider) {
+        grid_.Search(position, [&](std::span<const SegmentGrid::Item> items) {
+            for (const auto& item : items) consider(item.line, item.segment);
+            return reach;
+        });
+    });
+}
+
+std::vector<LanePoint> LaneGraph::LanePointsNearByScan(const Vec3& position, const Vec3& heading, float reach) const {
+    return CollectNear(position, heading, reach, [&](auto&& consider) {
+        for (std::size_t l = 0; l < lanes_.size(); ++l)
+            for (std::size_t i = 0; i + 1 < lanes_[l].points.size(); ++i) consider(l, i);
+    });
 }
 
 std::optional<std::vector<int>> LaneGraph::ShortestPath(int fromVertex, int toVertex) const {

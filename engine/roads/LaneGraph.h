@@ -52,13 +52,14 @@ public:
 
     // The nearest point on any lane; of equally near ones, the first lane's.
     LanePoint NearestLanePoint(const Vec3& position) const;
-    // The nearest point on a lane running within 90 degrees of `heading`, if
-    // one lies within `reach` metres; else the nearest point on any lane. A
-    // bus overtaking in the oncoming lane still belongs to its own.
-    LanePoint NearestLanePoint(const Vec3& position, const Vec3& heading, float reach) const;
+    // The nearest point of each lane running within 90 degrees of `heading`
+    // that comes within `reach` metres, nearest first (of equally near ones,
+    // the first lane's): the lanes a bus could be driving on, its own side's
+    // even while it overtakes in the oncoming lane.
+    std::vector<LanePoint> LanePointsNear(const Vec3& position, const Vec3& heading, float reach) const;
     // The same answers by looking at every segment: what the index must match.
     LanePoint NearestLanePointByScan(const Vec3& position) const;
-    LanePoint NearestLanePointByScan(const Vec3& position, const Vec3& heading, float reach) const;
+    std::vector<LanePoint> LanePointsNearByScan(const Vec3& position, const Vec3& heading, float reach) const;
     // The lanes a driver may take where `lane` ends.
     const std::vector<int>& Next(int lane) const;
     // The lanes that run into `lane`'s start.
@@ -75,7 +76,7 @@ public:
     const std::vector<int>& ArrivalsAt(int node) const { return arrivals_[static_cast<std::size_t>(node)]; }
     // Empty when `to` cannot be reached from `from`.
     LaneRoute Route(const Vec3& from, const Vec3& to) const;
-    // From a lane point already chosen (see the heading-aware NearestLanePoint).
+    // From a lane point already chosen (see LanePointsNear).
     LaneRoute Route(const LanePoint& start, const Vec3& to) const;
     // Every lane end reachable from every other.
     bool StronglyConnected() const;
@@ -97,6 +98,8 @@ private:
     LanePoint Nearest(const Vec3& position, float reach, Accept&& accept) const;
     template <class Accept>
     LanePoint NearestByScan(const Vec3& position, float reach, Accept&& accept) const;
+    template <class Visit>
+    std::vector<LanePoint> CollectNear(const Vec3& position, const Vec3& heading, float reach, Visit&& visitSegments) const;
 
     std::vector<Lane> lanes_;
     std::vector<Vec3> vertexPositions_;

@@ -11,7 +11,15 @@ Vec2 Ground(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 void GuidedRoute::Plan(const LaneGraph& lanes, const Vec3& from, const Vec3& heading, const Vec3& to) {
-    Set(lanes.Route(lanes.NearestLanePoint(from, heading, kOwnLaneReach), to));
+    std::vector<LanePoint> starts = lanes.LanePointsNear(from, heading, kOwnLaneReach);
+    if (starts.size() > kMostStarts) starts.resize(kMostStarts);
+    if (starts.empty()) starts.push_back(lanes.NearestLanePoint(from));
+    LaneRoute shortest;
+    for (const LanePoint& start : starts) {
+        LaneRoute route = lanes.Route(start, to);
+        if (route.found() && (!shortest.found() || route.length < shortest.length)) shortest = std::move(route);
+    }
+    Set(std::move(shortest));
     Follow(from, heading);
 }
 

@@ -13,17 +13,20 @@ namespace busline {
 // back along it.
 class GuidedRoute {
 public:
-    // Overtaking in the next lane, or the oncoming one, stays on the route.
-    static constexpr float kOnRouteMetres = 8.0f;
+    // Overtaking in the next lane, or across in the far oncoming one, stays on the route.
+    static constexpr float kOnRouteMetres = 12.0f;
     // Facing more than about 100 degrees away from the route's way: turned round.
     static constexpr float kTurnedRoundDot = -0.17f;
     // How many segments ahead (and back) of the last place a frame looks.
     static constexpr std::size_t kLookAhead = 12;
     static constexpr std::size_t kLookBack = 2;
 
-    // A bus this close to a lane running its way starts its route there, not
-    // on a nearer lane running the other way (overtaking in the oncoming lane).
-    static constexpr float kOwnLaneReach = 10.0f;
+    // The lanes running the bus's way this close to it are where its route
+    // may start: in the oncoming lane of a four-lane road it still belongs to
+    // its own side. Of those the shortest route is taken: the lanes of a road
+    // do not join, and the inner one's route would go round the block.
+    static constexpr float kOwnLaneReach = 12.0f;
+    static constexpr std::size_t kMostStarts = 6;  // nearest first; a junction has many
 
     // Plans from the lane the bus belongs to, to the lane point nearest `to`,
     // and places the bus on the new route. Empty when `to` cannot be reached.

@@ -167,8 +167,11 @@ TEST_F(City, NearestLanePointByTheIndexIsTheScansAnswer) {
         ASSERT_NO_FATAL_FAILURE(same(graph.NearestLanePoint(q), scanned, "nearest"));
         ties += scanned.distance == 0.0f;
         const Vec3& heading = headings[i % 3];
-        for (float reach : {4.0f, 12.0f})
-            ASSERT_NO_FATAL_FAILURE(same(graph.NearestLanePoint(q, heading, reach), graph.NearestLanePointByScan(q, heading, reach), "heading"));
+        for (float reach : {4.0f, 12.0f}) {
+            const auto indexed = graph.LanePointsNear(q, heading, reach), scanned = graph.LanePointsNearByScan(q, heading, reach);
+            ASSERT_EQ(indexed.size(), scanned.size());
+            for (std::size_t k = 0; k < indexed.size(); ++k) ASSERT_NO_FATAL_FAILURE(same(indexed[k], scanned[k], "lanes near"));
+        }
     }
     EXPECT_GT(ties, 100) << "lane ends on connector starts: equally near points on two lanes";
 }

@@ -166,7 +166,7 @@ TEST(RoadMapLoader, SmallMapGivesLanesOnEachSide) {
     EXPECT_LT(q.direction.z, -0.99f);
 }
 
-TEST(LaneGraph, TheLaneRunningTheWayTheBusFacesWinsWithinReach) {
+TEST(LaneGraph, TheLanesNearABusAreThoseRunningTheWayItFaces) {
     const RoadLayout layout(RoadMapLoader::Parse(SmallMap(), "Small.json"));
     const LaneGraph graph(layout);
     // Lanes at x = +1.75 (to +Z) and x = -1.75 (to -Z).
@@ -174,19 +174,23 @@ TEST(LaneGraph, TheLaneRunningTheWayTheBusFacesWinsWithinReach) {
         const char* what;
         Vec3 position, heading;
         float reach;
-        float laneX;
+        std::vector<float> laneXs;  // nearest first
     };
     const Case cases[] = {
-        {"on its own lane", {1.5f, 0, 50}, {0, 0, 1}, 10.0f, 1.75f},
-        {"overtaking in the oncoming lane", {-2.0f, 0, 50}, {0.3f, 0, 1}, 10.0f, 1.75f},
-        {"turned round", {1.5f, 0, 50}, {0, 0, -1}, 10.0f, -1.75f},
-        {"no lane its way within reach", {-2.0f, 0, 50}, {0, 0, 1}, 2.0f, -1.75f},
-        {"across the road: either way", {-1.0f, 0, 50}, {1, 0, 0}, 10.0f, -1.75f},
+        {"on its own lane", {1.5f, 0, 50}, {0, 0, 1}, 10.0f, {1.75f}},
+        {"overtaking in the oncoming lane", {-2.0f, 0, 50}, {0.3f, 0, 1}, 10.0f, {1.75f}},
+        {"turned round", {1.5f, 0, 50}, {0, 0, -1}, 10.0f, {-1.75f}},
+        {"no lane its way within reach", {-2.0f, 0, 50}, {0, 0, 1}, 2.0f, {}},
+        {"across the road", {-1.0f, 0, 50}, {1, 0, 0}, 10.0f, {}},
     };
     for (const Case& c : cases) {
-        const LanePoint p = graph.NearestLanePoint(c.position, c.heading, c.reach);
-        EXPECT_NEAR(p.position.x, c.laneX, 0.01f) << c.what;
-        EXPECT_EQ(p.direction.z > 0.0f, c.laneX > 0.0f) << c.what;
+        SCOPED_TRACE(c.what);
+        const std::vector<LanePoint> near = graph.LanePointsNear(c.position, c.heading, c.reach);
+        ASSERT_EQ(near.size(), c.laneXs.size());
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            EXPECT_NEAR(near[i].position.x, c.laneXs[i], 0.01f);
+            EXPECT_GT(glm::dot(near[i].direction, c.heading), 0.0f);
+        }
     }
 }
 
