@@ -109,6 +109,14 @@ TrafficFlow::TrafficFlow(const RoadLayout& layout, const LaneGraph& lanes, const
     }
     MarkKeptLanes();
     BoundJunctions();
+    laneBounds_.resize(all.size());
+    for (std::size_t l = 0; l < all.size(); ++l) {
+        Vec3 lo{1e9f}, hi{-1e9f};
+        for (const Vec3& p : all[l].points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        LaneBounds& b = laneBounds_[l];
+        b.centre = Vec3(0.5f * (lo.x + hi.x), 0.0f, 0.5f * (lo.z + hi.z));
+        for (const Vec3& p : all[l].points) b.radius = std::max(b.radius, std::sqrt(Flat2(p, b.centre)));
+    }
 }
 
 void TrafficFlow::BoundJunctions() {
@@ -405,8 +413,9 @@ bool TrafficFlow::OncomingTrafficNear(int id, int connector, const SignalQuery& 
 
 bool TrafficFlow::ObstacleAtJunction(int id, int node, const std::vector<RoadObstacle>& obstacles) const {
     const JunctionBounds& bounds = junctionBounds_[static_cast<std::size_t>(node)];
-    const Pose pose = PoseOf(id);
-    const Vec3 heading = pose.heading();
+    Pose pose;
+    Vec3 heading{0.0f};
+    bool posed = false;
     for (const RoadObstacle& o : obstacles) {
         const float speed = glm::length(o.velocity);
         const float reach = speed > kMovingObstacle ? speed * settings_.giveWaySeconds + kJunctionMargin : 0.0f;
@@ -416,6 +425,11 @@ bool TrafficFlow::ObstacleAtJunction(int id, int node, const std::vector<RoadObs
         if (inside > o.halfWidth + kJunctionMargin + kBoundSlack &&
             (reach <= 0.0f || coming > std::sqrt(reach * reach + kJunctionReach * kJunctionReach) + kBoundSlack))
             continue;
+        if (!posed) {
+            pose = PoseOf(id);
+            heading = pose.heading();
+            posed = true;
+        }
         const Vec3 along = FlatUnit(o.front - o.rear);
         // Ahead of it on the same way: never waits for what is behind.
         if (glm::dot(along, heading) > 0.7f && glm::dot(pose.rear - o.front, along) > 0.0f) continue;
@@ -512,9 +526,14 @@ void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>
     const float reach = std::min(settings_.lookAhead, ahead.gap);
     std::vector<const RoadObstacle*>& near = nearObstacles_;
     near.clear();
-    const Vec3 front = lanes_.PointAt(car.lane, car.along);
+    const LaneBounds& bounds = laneBounds_[static_cast<std::size_t>(car.lane)];
+    bool placed = false;
+    Vec3 front{0.0f};
     for (const RoadObstacle& o : obstacles) {
         const float r = reach + glm::length(o.front - o.rear) + 2.0f;
+        // Most cars are on lanes nowhere near it.
+        if (DistanceToSegment(bounds.centre, o.rear, o.front) - bounds.radius > r + kBoundSlack) continue;
+        if (!placed) front = lanes_.PointAt(car.lane, car.along), placed = true;
         if (DistanceToSegment(front, o.rear, o.front) < r) near.push_back(&o);
     }
     if (near.empty()) return;
@@ -703,8 +722,11 @@ TrafficFlow::Pose TrafficFlow::PoseOf(int id) const {
         back -= lanes_.lanes()[static_cast<std::size_t>(lane)].length();
     }
     // back <= 0: the tail is -back metres along `lane`.
-    pose.rear = back <= 0.0f ? lanes_.PointAt(lane, -back) : lanes_.PointAt(lane, 0.0f);
-    if (lane == car.lane) pose.rear = lanes_.PointAt(lane, car.along - car.spec.length);
+    if (lane == car.lane) {
+        pose.rear = lanes_.PointAt(lane, car.along - car.spec.length);
+    } else {
+        pose.rear = back <= 0.0f ? lanes_.PointAt(lane, -back) : lanes_.PointAt(lane, 0.0f);
+    }
     return pose;
 }
 

@@ -126,6 +126,11 @@ private:
         Vec3 centre{0.0f};
         float radius = -1e9f;  // none: no connectors
     };
+    // And round each lane's points.
+    struct LaneBounds {
+        Vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
 
     void Reindex();
     void BoundJunctions();
@@ -172,6 +177,7 @@ private:
     std::vector<int> grants_;                 // cars holding a grant, per connector
     std::vector<std::vector<std::pair<float, float>>> keepClear_;
     std::vector<JunctionBounds> junctionBounds_;  // per map node
+    std::vector<LaneBounds> laneBounds_;
     // Scratch of the step, kept so a step does not allocate.
     std::vector<Ahead> aheads_;
     std::vector<float> accels_;

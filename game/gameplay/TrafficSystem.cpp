@@ -29,6 +29,7 @@ constexpr float kSpawnGap = 15.0f;       // nor this near another car
 constexpr int kSpawnTriesPerStep = 3;
 constexpr float kKeepClearStep = 1.0f;   // metres between the lane points tested against a bay
 constexpr float kCarMass = 1500.0f;
+constexpr double kSettleSeconds = 1.0;   // a new number of cars wanted is logged once it has held this long
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 Vec3 Flat(const Vec3& v) {
@@ -97,7 +98,7 @@ void TrafficSystem::Start() {
     PhysicsWorld& physics = PhysicsSystem::Of(world().engine()).world();
     physics.SetLayersCollide(kTrafficLayer, CityBuilder::kCityLayer, false);
     physics.SetLayersCollide(kTrafficLayer, kTrafficLayer, false);
-    target_ = TargetCount();
+    target_ = announced_ = TargetCount();
     ReadFrames();
     Populate(target_ * 40);
     world().engine().log().Info("traffic: " + std::to_string(flow_->count()) + " vehicles on " + std::to_string(roadLanes_.size()) +
@@ -320,9 +321,15 @@ const std::vector<RoadObstacle>& TrafficSystem::Obstacles() {
 void TrafficSystem::FixedUpdate() {
     if (!flow_) return;
     ReadFrames();
+    const double now = world().engine().clock().fixedTime();
     const int wanted = TargetCount();
-    if (wanted != target_) world().engine().log().Info("traffic: " + std::to_string(wanted) + " vehicles wanted");
+    if (wanted != target_) changedAt_ = now;
     target_ = wanted;
+    // While resting the clock runs through the day in seconds: only the number it settles on is news.
+    if (target_ != announced_ && now - changedAt_ >= kSettleSeconds) {
+        world().engine().log().Info("traffic: " + std::to_string(target_) + " vehicles wanted");
+        announced_ = target_;
+    }
     const int count = static_cast<int>(flow_->count());
     if (count < target_) {
         for (int i = 0; i < kSpawnTriesPerStep && !TrySpawn(); ++i) {
@@ -331,7 +338,6 @@ void TrafficSystem::FixedUpdate() {
         TryRemoveOne();
     }
     RemoveStuck();
-    const double now = world().engine().clock().fixedTime();
     const TrafficLights* lights = lights_.get();
     flow_->Step(world().engine().clock().fixedDeltaTime(),
                 [lights, now](int lane) { return lights ? lights->AspectAtLaneEnd(lane, now) : SignalAspect::Green; }, Obstacles());

@@ -181,6 +181,8 @@ private:
     std::vector<int> roadLanes_;
     float roadLength_ = 0.0f;
     int target_ = 0;
+    int announced_ = 0;      // the number of cars wanted last logged
+    double changedAt_ = 0.0;  // when the number wanted last changed (fixed time)
     int stuckRemoved_ = 0;
     double longestStand_ = 0.0;
 };

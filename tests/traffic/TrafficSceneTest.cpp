@@ -261,6 +261,54 @@ TEST_F(TrafficScene, TheCityIsQuietAtNightAndBusiestAtTheRushHours) {
     }
 }
 
+// Resting runs the clock through the day in seconds, the number of cars
+// wanted rising and falling with it: the log says the number it settles on,
+// once, not every one it passes; a level's own change is said once too.
+TEST_F(TrafficScene, TheNumberOfCarsWantedIsLoggedOnceItSettles) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    auto* sky = world().FindObjectOfType<Sky>();
+    ASSERT_TRUE(traffic && traffic->ready() && sky);
+    const float hourWas = sky->timeOfDay;
+    const int levelWas = Progress::SelectedLevel();
+    auto said = [&] {
+        int lines = 0;
+        for (const auto& line : engine_->log().lines()) lines += line.text.find("vehicles wanted") != std::string::npos;
+        return lines;
+    };
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) engine_->Tick(kFrame);
+    };
+    Progress::SetSelectedLevel(5);
+    sky->timeOfDay = 12.0f;
+    run(90);
+    const int before = said(), atNoon = traffic->target();
+    int targets = 0, last = atNoon;
+    // Round the clock and on to the evening rush, a step every 0.08 s as a rest goes.
+    for (int step = 1; step <= 295; ++step) {
+        sky->timeOfDay = std::fmod(12.0f + 0.1f * static_cast<float>(step), 24.0f);
+        run(5);
+        if (traffic->target() != last) ++targets, last = traffic->target();
+    }
+    EXPECT_GT(targets, 10) << "the sweep moves the number wanted";
+    // The day has stretches where the number holds a while: those are said.
+    const int duringSweep = said() - before;
+    EXPECT_LT(duringSweep * 4, targets) << "not every number it passes";
+    run(90);
+    ASSERT_NE(traffic->target(), atNoon);
+    const int settled = said();
+    ASSERT_LE(settled, before + duringSweep + 1) << "the settled number, once";
+    EXPECT_GE(engine_->log().Find("traffic: " + std::to_string(traffic->target()) + " vehicles wanted"), 0);
+    const int wanted = traffic->target();
+    Progress::SetSelectedLevel(0);
+    run(90);
+    EXPECT_NE(traffic->target(), wanted);
+    EXPECT_EQ(said(), settled + 1) << "a level's change, once";
+    run(600);
+    EXPECT_EQ(said(), settled + 1) << "and nothing more while it holds";
+    sky->timeOfDay = hourWas;
+    Progress::SetSelectedLevel(levelWas);
+}
+
 // A car stood behind the bus parked in its lane: after a minute it is taken
 // off (out of the camera's view), not left there for good.
 TEST_F(TrafficScene, ACarStuckForAMinuteIsTakenOff) {
