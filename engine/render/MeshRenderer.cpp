@@ -17,7 +17,11 @@ const Material& MeshRenderer::currentMaterial() const {
 
 void MeshRenderer::OnEnable() { RenderWorld::Of(world().engine()).Add(*this); }
 void MeshRenderer::OnDisable() { RenderWorld::Of(world().engine()).Remove(*this); }
-void MeshRenderer::OnTransformMoved(Transform&) { RenderWorld::Of(world().engine()).Wake(*this); }
+void MeshRenderer::OnTransformMoved(Transform&) {
+    // Only a renderer filed in a cell has anything to wake; a moving one (a car) is re-read each frame anyway.
+    if (cell_ < 0 || woken_) return;
+    RenderWorld::Of(world().engine()).Wake(*this);
+}
 
 void MeshRenderer::SetColor(std::string hex) {
     // The same rules as colours in data files.
