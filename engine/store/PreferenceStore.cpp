@@ -103,6 +103,10 @@ struct PreferenceStore::Impl {
     // can be moved, and the cache is left as it was.
     void Load() {
         PreferenceDatabase opened = PreferenceDatabase::Open(file);
+        // The version before the values: a change another process commits while
+        // we read then shows as newer than what we saw and is read again at the
+        // next update, instead of passing as seen and being written over.
+        const std::optional<long long> version = opened.DataVersion();
         Cache loaded;
         opened.LoadAll([&](std::string key, std::optional<PreferenceValue> value) {
             if (!value) {
@@ -111,7 +115,7 @@ struct PreferenceStore::Impl {
             }
             loaded.emplace(std::move(key), std::move(*value));
         });
-        seenVersion = opened.DataVersion();
+        seenVersion = version;
         cache = std::move(loaded);
         database = std::move(opened);
     }
