@@ -68,7 +68,7 @@ std::string TutorialHint::Wording(InputSource source) const {
     return Touch;
 }
 
-void TutorialHint::Update() {
+void TutorialHint::Refresh() {
     Text* text = label ? label.get() : gameObject().GetComponentInChildren<Text>(true);
     if (!text) return;
     std::string wording = Wording(InputAxes::Of(world().engine()).lastSource());

@@ -26,9 +26,15 @@ public:
     // "a" -> "A", "leftshoulder" -> "LB", "dpup" -> "D-pad up".
     static std::string PadButtonName(std::string_view button);
 
-    void Update() override;
+    // Worded as soon as it shows, not a frame later: a hint that appears
+    // under the boarding blackout would otherwise show its touch wording.
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
 
     static void Describe(TypeBuilder<TutorialHint>& t);
+
+private:
+    void Refresh();
 };
 
 }  // namespace busline

@@ -10,6 +10,7 @@
 #include "rewards/TutorialEvents.h"
 #include "rewards/TutorialHint.h"
 #include "rewards/TutorialManager.h"
+#include "ui/Text.h"
 
 namespace busline::test {
 namespace {
@@ -115,6 +116,18 @@ TEST_F(TutorialTest, HintsNameTheKeysPadButtonsOrTapsThePlayerUses) {
     hint.Keys = "Press {Horn}";
     EXPECT_EQ(hint.Wording(InputSource::Keyboard), "Press Horn");
     EXPECT_EQ(TutorialHint::PadButtonName("leftshoulder"), "LB");
+
+    // A hint shown between frames (under the boarding blackout) is worded
+    // for the keys at once, not left with its touch text until an update.
+    GameObject& shown = e().world().Create("Shown hint");
+    shown.SetActive(false);
+    auto& label = shown.AddComponent<Text>();
+    label.text = "Tap the door button to open the door";
+    auto& late = shown.AddComponent<TutorialHint>();
+    late.Keys = "Press {Door} to open the door";
+    late.Touch = "Tap the door button to open the door";
+    shown.SetActive(true);
+    EXPECT_EQ(label.text, "Press E to open the door");
 }
 
 TEST_F(TutorialTest, TheFirstLevelsTutorialFollowsTheTripAndNotTheOrderOfReports) {
