@@ -390,6 +390,19 @@ Vec3 LaneGraph::PointAt(int laneIndex, float along) const {
     return glm::mix(lane.points[i], lane.points[i + 1], t);
 }
 
+Vec3 LaneGraph::PointAt(int laneIndex, float along, std::size_t& segment) const {
+    const Lane& lane = lanes_[static_cast<std::size_t>(laneIndex)];
+    const auto& d = lane.distances;
+    // The segment SegmentAt finds: the last starting at or before `along`, short of the end.
+    std::size_t i = std::min(segment, d.size() - 2);
+    while (i > 0 && d[i] > along) --i;
+    while (i + 2 < d.size() && d[i + 1] <= along) ++i;
+    segment = i;
+    const float span = d[i + 1] - d[i];
+    const float t = span > 0.0f ? std::clamp((along - d[i]) / span, 0.0f, 1.0f) : 0.0f;
+    return glm::mix(lane.points[i], lane.points[i + 1], t);
+}
+
 Vec3 LaneGraph::DirectionAt(int laneIndex, float along) const {
     const Lane& lane = lanes_[static_cast<std::size_t>(laneIndex)];
     const std::size_t i = SegmentAt(laneIndex, along);

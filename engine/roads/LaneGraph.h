@@ -67,9 +67,14 @@ public:
     // The point `along` metres from the lane's start (clamped to its ends), and the way it runs there.
     Vec3 PointAt(int lane, float along) const;
     Vec3 DirectionAt(int lane, float along) const;
+    // The same point, its segment looked for from `segment` (left on the one
+    // it is in): a caller moving along a lane keeps it and walks a step or two.
+    Vec3 PointAt(int lane, float along, std::size_t& segment) const;
     // Two connectors of one junction whose paths come closer than
     // `clearance` metres: vehicles on both at once could touch.
     bool Conflict(int a, int b) const;
+    // The connectors that conflict with `connector`, in index order.
+    const std::vector<int>& ConflictsOf(int connector) const { return conflicts_[static_cast<std::size_t>(connector)]; }
     // The connectors of the junction at a map node.
     const std::vector<int>& ConnectorsAt(int node) const { return connectorsAt_[static_cast<std::size_t>(node)]; }
     // The road lanes running into a map node.

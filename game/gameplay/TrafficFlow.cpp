@@ -16,6 +16,7 @@ constexpr float kMinTurnKmh = 12.0f;
 constexpr float kBumper = 0.3f;        // the closest a car ever comes to the one ahead
 constexpr float kSampleStep = 1.5f;    // metres between the points checked for obstacles
 constexpr float kObstacleMargin = 0.25f;
+constexpr float kSkipSlack = 0.05f;    // metres of rounding allowed for in skipping points ahead
 constexpr float kJunctionMargin = 1.0f;  // metres kept from the bus in a junction
 constexpr float kJunctionReach = 8.0f;   // metres either side of its line a bus coming in may turn to
 constexpr float kMovingObstacle = 1.0f;  // m/s
@@ -58,24 +59,6 @@ float MaxCurvature(const std::vector<Vec3>& points) {
     }
     return k;
 }
-
-// Points down one lane at rising distances, walking its segments instead of
-// searching them for each point (the same points LaneGraph::PointAt gives).
-class LaneWalk {
-public:
-    explicit LaneWalk(const LaneGraph::Lane& lane) : lane_(lane) {}
-    Vec3 At(float along) {
-        const auto& d = lane_.distances;
-        while (i_ + 2 < d.size() && d[i_ + 1] <= along) ++i_;
-        const float span = d[i_ + 1] - d[i_];
-        const float t = span > 0.0f ? std::clamp((along - d[i_]) / span, 0.0f, 1.0f) : 0.0f;
-        return glm::mix(lane_.points[i_], lane_.points[i_ + 1], t);
-    }
-
-private:
-    const LaneGraph::Lane& lane_;
-    std::size_t i_ = 0;
-};
 
 }  // namespace
 
@@ -249,6 +232,9 @@ int TrafficFlow::Add(const TrafficCarSpec& spec, int lane, float along, float sp
     Plan(car);
     ++count_;
     Reindex();
+    if (placements_.size() <= slot) placements_.resize(slot + 1);
+    placements_[slot] = Placement{};
+    Place(static_cast<int>(slot));
     return static_cast<int>(slot);
 }
 
@@ -476,8 +462,7 @@ bool TrafficFlow::MayEnter(int id, int connector, const SignalQuery& signals, co
         why = HoldReason::GiveWay;
         return false;
     }
-    for (int other : lanes_.ConnectorsAt(node)) {
-        if (other == connector || !lanes_.Conflict(connector, other)) continue;
+    for (int other : lanes_.ConflictsOf(connector)) {
         if (grants_[static_cast<std::size_t>(other)] > 0 || !onLane_[static_cast<std::size_t>(other)].empty()) {
             why = HoldReason::Junction;
             return false;
@@ -522,7 +507,8 @@ void TrafficFlow::Grant(int id, const SignalQuery& signals, const std::vector<Ro
     }
 }
 
-void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const {
+void TrafficFlow::ObstaclesAhead(int id, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const {
+    const Car& car = cars_[static_cast<std::size_t>(id)];
     const float reach = std::min(settings_.lookAhead, ahead.gap);
     std::vector<const RoadObstacle*>& near = nearObstacles_;
     near.clear();
@@ -533,7 +519,7 @@ void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>
         const float r = reach + glm::length(o.front - o.rear) + 2.0f;
         // Most cars are on lanes nowhere near it.
         if (DistanceToSegment(bounds.centre, o.rear, o.front) - bounds.radius > r + kBoundSlack) continue;
-        if (!placed) front = lanes_.PointAt(car.lane, car.along), placed = true;
+        if (!placed) front = PoseOf(id).front, placed = true;
         if (DistanceToSegment(front, o.rear, o.front) < r) near.push_back(&o);
     }
     if (near.empty()) return;
@@ -541,13 +527,22 @@ void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>
     float pos = car.along, travelled = 0.0f;
     std::size_t k = 0;
     while (travelled <= reach) {
-        const auto& here = lanes_.lanes()[static_cast<std::size_t>(lane)];
-        const float len = here.length();
-        LaneWalk walk(here);
+        const float len = lanes_.lanes()[static_cast<std::size_t>(lane)].length();
+        std::size_t segment = 0;
+        int skip = 0;
         for (; pos <= len && travelled <= reach; pos += kSampleStep, travelled += kSampleStep) {
-            const Vec3 p = walk.At(pos);
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            const Vec3 p = lanes_.PointAt(lane, pos, segment);
+            float clearance = 1e9f;
             for (const RoadObstacle* o : near) {
-                if (DistanceToSegment(p, o->rear, o->front) > o->halfWidth + 0.5f * car.spec.width + kObstacleMargin) continue;
+                const float beyond = DistanceToSegment(p, o->rear, o->front) - (o->halfWidth + 0.5f * car.spec.width + kObstacleMargin);
+                if (beyond > 0.0f) {
+                    clearance = std::min(clearance, beyond);
+                    continue;
+                }
                 const float gap = std::max(0.0f, travelled - kSampleStep);
                 if (gap < ahead.gap) {
                     ahead.gap = gap;
@@ -557,6 +552,9 @@ void TrafficFlow::ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>
                 }
                 return;
             }
+            // A lane runs no shorter than the straight line: the points this
+            // much further on are still too far off to touch, unlooked at.
+            skip = static_cast<int>(std::min((clearance - kSkipSlack) / kSampleStep, 1e6f));
         }
         if (k >= car.plan.size()) return;
         // Carry the step's remainder onto the next lane.
@@ -599,7 +597,7 @@ TrafficFlow::Ahead TrafficFlow::LookAhead(int id, const std::vector<RoadObstacle
         pos = 0.0f;
         ++k;
     }
-    ObstaclesAhead(car, obstacles, ahead);
+    ObstaclesAhead(id, obstacles, ahead);
     // Queueing, never come to rest in a bay or a stop: wait short of it.
     if (ahead.reason != HoldReason::None && ahead.speed < 1.0f) {
         const float start = KeptClearBefore(car, ahead.gap - settings_.standstill);
@@ -703,17 +701,21 @@ void TrafficFlow::Step(float dt, const SignalQuery& signals, const std::vector<R
             move = aheads[i].limit;
             speed = std::min(speed, move / dt);
         }
-        Advance(car, move);
+        if (move > 0.0f) {
+            Advance(car, move);
+            Place(static_cast<int>(i));
+        }
         car.speed = speed;
         car.hold = speed < 0.5f ? aheads[i].reason : HoldReason::None;
         car.stood = speed < kStill ? car.stood + dt : 0.0f;
     }
 }
 
-TrafficFlow::Pose TrafficFlow::PoseOf(int id) const {
+void TrafficFlow::Place(int id) {
     const Car& car = cars_[static_cast<std::size_t>(id)];
-    Pose pose;
-    pose.front = lanes_.PointAt(car.lane, car.along);
+    Placement& at = placements_[static_cast<std::size_t>(id)];
+    if (car.lane != at.frontLane) at.frontLane = car.lane, at.frontSegment = 0;
+    at.pose.front = lanes_.PointAt(car.lane, car.along, at.frontSegment);
     float back = car.spec.length - car.along;
     int lane = car.lane;
     std::size_t t = 0;
@@ -721,13 +723,13 @@ TrafficFlow::Pose TrafficFlow::PoseOf(int id) const {
         lane = car.trail[t++];
         back -= lanes_.lanes()[static_cast<std::size_t>(lane)].length();
     }
+    if (lane != at.rearLane) at.rearLane = lane, at.rearSegment = 0;
     // back <= 0: the tail is -back metres along `lane`.
     if (lane == car.lane) {
-        pose.rear = lanes_.PointAt(lane, car.along - car.spec.length);
+        at.pose.rear = lanes_.PointAt(lane, car.along - car.spec.length, at.rearSegment);
     } else {
-        pose.rear = back <= 0.0f ? lanes_.PointAt(lane, -back) : lanes_.PointAt(lane, 0.0f);
+        at.pose.rear = lanes_.PointAt(lane, back <= 0.0f ? -back : 0.0f, at.rearSegment);
     }
-    return pose;
 }
 
 }  // namespace busline

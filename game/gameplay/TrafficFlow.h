@@ -102,7 +102,7 @@ public:
     std::size_t count() const { return count_; }
     const Car& car(int id) const { return cars_[static_cast<std::size_t>(id)]; }
     bool alive(int id) const { return id >= 0 && id < static_cast<int>(cars_.size()) && cars_[static_cast<std::size_t>(id)].alive; }
-    Pose PoseOf(int id) const;
+    const Pose& PoseOf(int id) const { return placements_[static_cast<std::size_t>(id)].pose; }
     // The speed (m/s) a driver keeps to on a lane: its road's, or for a
     // connector what its tightest bend allows.
     float LaneSpeed(int lane) const { return laneSpeed_[static_cast<std::size_t>(lane)]; }
@@ -131,6 +131,15 @@ private:
         Vec3 centre{0.0f};
         float radius = 0.0f;
     };
+    // Where a car is, kept from one move to the next: its pose, and the
+    // segments its front and rear were found on, where the next look starts.
+    struct Placement {
+        Pose pose;
+        int frontLane = -1;
+        std::size_t frontSegment = 0;
+        int rearLane = -1;
+        std::size_t rearSegment = 0;
+    };
 
     void Reindex();
     void BoundJunctions();
@@ -153,11 +162,12 @@ private:
     // straight on or right across its way, near enough that it goes first.
     bool OncomingTrafficNear(int id, int connector, const SignalQuery& signals) const;
     Ahead LookAhead(int id, const std::vector<RoadObstacle>& obstacles) const;
-    void ObstaclesAhead(const Car& car, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const;
+    void ObstaclesAhead(int id, const std::vector<RoadObstacle>& obstacles, Ahead& ahead) const;
     void Release(Car& car);
     float Acceleration(const Car& car, const Ahead& ahead, float desired) const;
     float DesiredSpeed(const Car& car) const;
     void Advance(Car& car, float distance);
+    void Place(int id);
     bool FirstOnLane(int id) const;
     // Where (metres ahead) a kept-clear stretch starts that a car coming to
     // rest with its front `restFront` metres ahead would stand in; -1: none.
@@ -178,6 +188,7 @@ private:
     std::vector<std::vector<std::pair<float, float>>> keepClear_;
     std::vector<JunctionBounds> junctionBounds_;  // per map node
     std::vector<LaneBounds> laneBounds_;
+    std::vector<Placement> placements_;  // per slot
     // Scratch of the step, kept so a step does not allocate.
     std::vector<Ahead> aheads_;
     std::vector<float> accels_;

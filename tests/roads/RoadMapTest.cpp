@@ -194,6 +194,39 @@ TEST(LaneGraph, TheLanesNearABusAreThoseRunningTheWayItFaces) {
     }
 }
 
+TEST(LaneGraph, APointLookedUpFromAKeptSegmentIsThePointAtItsDistance) {
+    Json map = SmallMap();
+    map["roads"][0]["arcRadius"] = 80.0;  // a bend: many segments
+    const RoadLayout layout(RoadMapLoader::Parse(map, "Small.json"));
+    const LaneGraph graph(layout);
+    const int lane = 0;
+    const float length = graph.lanes()[lane].length();
+    ASSERT_GT(graph.lanes()[lane].points.size(), 4u);
+    struct Case {
+        const char* what;
+        std::vector<float> alongs;  // looked up in turn, the segment kept between them
+    };
+    std::vector<float> forward, backward;
+    for (float s = -1.0f; s <= length + 1.0f; s += 0.37f) forward.push_back(s);
+    backward.assign(forward.rbegin(), forward.rend());
+    const Case cases[] = {
+        {"driving on", forward},
+        {"backing", backward},
+        {"jumping about", {length, 0.0f, 0.5f * length, -5.0f, length + 5.0f, 0.25f * length, 0.75f * length}},
+        {"on the lane's points", {graph.lanes()[lane].distances[1], graph.lanes()[lane].distances[2], 0.0f, length}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t start : {std::size_t{0}, std::size_t{3}, std::size_t{1000}}) {
+            std::size_t segment = start;
+            for (float along : c.alongs) {
+                const Vec3 kept = graph.PointAt(lane, along, segment), searched = graph.PointAt(lane, along);
+                EXPECT_EQ(kept, searched) << "at " << along << " from segment " << start;
+            }
+        }
+    }
+}
+
 TEST(Centreline, ArcsBendTheWayTheirRadiusSaysAndKeepTheirRadius) {
     const Vec3 a{0, 0, 0}, b{100, 0, 100};
     const Centreline right = Centreline::Arc(a, b, 100.0f);
