@@ -15,12 +15,18 @@ const Material& MeshRenderer::currentMaterial() const {
     return material ? *material.get() : Material::Default();
 }
 
-void MeshRenderer::OnEnable() { RenderWorld::Of(world().engine()).Add(*this); }
-void MeshRenderer::OnDisable() { RenderWorld::Of(world().engine()).Remove(*this); }
+void MeshRenderer::OnEnable() {
+    renderWorld_ = &RenderWorld::Of(world().engine());
+    renderWorld_->Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (renderWorld_) renderWorld_->Remove(*this);
+    renderWorld_ = nullptr;
+}
+
 void MeshRenderer::OnTransformMoved(Transform&) {
-    // Only a renderer filed in a cell has anything to wake; a moving one (a car) is re-read each frame anyway.
-    if (cell_ < 0 || woken_) return;
-    RenderWorld::Of(world().engine()).Wake(*this);
+    if (renderWorld_) renderWorld_->Wake(*this);
 }
 
 void MeshRenderer::SetColor(std::string hex) {

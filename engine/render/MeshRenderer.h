@@ -10,6 +10,8 @@
 
 namespace busline {
 
+class RenderWorld;
+
 // Draws a mesh built by code ("box", "cylinder", "bus_body", ...) with a material.
 class MeshRenderer : public Component, private TransformListener {
 public:
@@ -40,6 +42,8 @@ private:
     void OnTransformMoved(Transform& moved) override;
 
     std::optional<Material> own_;
+    // The render world it is in while enabled, found once as it comes on.
+    RenderWorld* renderWorld_ = nullptr;
     // Where the render world keeps it while enabled: the cell (-1 for the
     // moving list) and the place in it.
     int cell_ = -1;

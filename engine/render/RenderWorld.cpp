@@ -63,9 +63,16 @@ RenderWorld& RenderWorld::Of(Engine& engine) {
 }
 
 RenderWorld::~RenderWorld() {
+    // A renderer still alive forgets this world rather than call into it later.
+    for (Drawable& d : moving_) {
+        if (MeshRenderer* r = d.renderer.get()) r->renderWorld_ = nullptr;
+    }
     for (Cell& cell : cells_) {
         for (Drawable& d : cell.drawables) {
-            if (MeshRenderer* r = d.renderer.get()) r->transform().RemoveListener(*r);
+            if (MeshRenderer* r = d.renderer.get()) {
+                r->transform().RemoveListener(*r);
+                r->renderWorld_ = nullptr;
+            }
         }
     }
 }

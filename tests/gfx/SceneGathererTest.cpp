@@ -349,6 +349,17 @@ TEST_F(SceneGathererTest, StillRenderersAreCulledByTheirCellAndLeaveItWhenTheyCh
         });
         EXPECT_TRUE(shown) << c.what;
     }
+    // Off and on again, filed anew: its next move is still heard.
+    behind.setEnabled(false);
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
+    behind.setEnabled(true);
+    for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
+    EXPECT_EQ(renderWorld.filedCount(), 3u);
+    behind.transform().setPosition({-2, 0, 12});
+    s = Gather();
+    EXPECT_TRUE(std::any_of(s.opaque.begin(), s.opaque.end(), [&](const DrawItem& item) {
+        return glm::distance(Vec3(item.model[3]), Vec3(-2, 0, 12)) < 1e-3f;
+    })) << "moved after coming on again";
     // A still one given another mesh is drawn with it at once.
     for (std::uint64_t i = 0; i <= RenderWorld::kSettleFrames; ++i) s = Gather();
     ahead.mesh = "cylinder";
