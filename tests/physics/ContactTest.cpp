@@ -48,6 +48,32 @@ Placed KinematicSphereAtOrigin(PhysicsWorld& world) {
     return Placed{body, world.AddCollider(body, sphere)};
 }
 
+Placed KinematicCapsuleAt(PhysicsWorld& world, const Vec3& position) {
+    BodyDesc desc;
+    desc.mass = 1.0f;
+    desc.kinematic = true;
+    desc.position = position;
+    const BodyId body = world.CreateBody(desc);
+    ColliderDesc capsule;
+    capsule.shape = CapsuleShape{0.3f, 1.8f};
+    return Placed{body, world.AddCollider(body, capsule)};
+}
+
+// Moves a body `step` metres along X before every step from the first on.
+std::vector<std::pair<int, Action>> WalkAlongX(BodyId body, Vec3 from, float step, int steps) {
+    std::vector<std::pair<int, Action>> walk;
+    for (int i = 0; i < steps; ++i) {
+        walk.emplace_back(i, [=](PhysicsWorld& pw) { pw.SetPosition(body, from + Vec3(step * i, 0, 0)); });
+    }
+    return walk;
+}
+
+// A box resting on the ground long enough to fall asleep before step 300.
+Placed SleepingBox(PhysicsWorld& world) {
+    GroundBox(world);
+    return AddBox(world, Vec3(0, 0.5f, 0), Vec3(0.5f), Solid{10});
+}
+
 PairScene SphereInsideStaticTrigger(PhysicsWorld& world, Placed& trigger, Placed& sphere) {
     trigger = AddBox(world, Vec3(0), Vec3(2), Solid{0, true});
     sphere = KinematicSphereAtOrigin(world);
@@ -165,6 +191,57 @@ const ContactCase kCases[] = {
                           {{30, [sphere](PhysicsWorld& pw) { pw.SetKinematic(sphere.body, false); }}}};
      },
      "Enter Stay", false},
+    {"CapsuleWalksThroughStaticTrigger",
+     [](PhysicsWorld& w) {
+         const Placed trigger = AddBox(w, Vec3(0, 1, 0), Vec3(1), Solid{0, true});
+         const Placed walker = KinematicCapsuleAt(w, Vec3(-4, 1, 0));
+         return PairScene{trigger.collider, walker.collider, 90, WalkAlongX(walker.body, Vec3(-4, 1, 0), 0.1f, 90)};
+     },
+     "Enter Stay Exit", true},
+    // Touching counts; a centimetre off does not.
+    {"BoxFaceToFaceWithTriggerThenAside",
+     [](PhysicsWorld& w) {
+         const Placed trigger = AddBox(w, Vec3(0), Vec3(1), Solid{0, true});
+         BodyDesc desc;
+         desc.mass = 1.0f;
+         desc.kinematic = true;
+         desc.position = Vec3(2, 0, 0);
+         const BodyId body = w.CreateBody(desc);
+         const ColliderId box = w.AddCollider(body, ColliderDesc{.shape = BoxShape{Vec3(1)}});
+         return PairScene{trigger.collider, box, 60,
+                          {{30, [body](PhysicsWorld& pw) { pw.SetPosition(body, Vec3(2.01f, 0, 0)); }}}};
+     },
+     "Enter Stay Exit", true},
+    {"StaticTriggerPutOntoSleepingBox",
+     [](PhysicsWorld& w) {
+         const Placed box = SleepingBox(w);
+         const Placed trigger = AddBox(w, Vec3(50, 0, 0), Vec3(1), Solid{0, true});
+         return PairScene{trigger.collider, box.collider, 330,
+                          {{300, [trigger](PhysicsWorld& pw) { pw.SetPosition(trigger.body, Vec3(0, 0.5f, 0)); }}}};
+     },
+     "Enter Stay", true},
+    {"StaticTriggerTakenOffSleepingBox",
+     [](PhysicsWorld& w) {
+         const Placed box = SleepingBox(w);
+         const Placed trigger = AddBox(w, Vec3(0, 0.5f, 0), Vec3(1), Solid{0, true});
+         return PairScene{trigger.collider, box.collider, 330,
+                          {{300, [trigger](PhysicsWorld& pw) { pw.SetPosition(trigger.body, Vec3(1.6f, 0.5f, 0)); }}}};
+     },
+     "Enter Stay Exit", true},
+    {"TriggerRidingCapsuleDisabledAndEnabledInStaticBox",
+     [](PhysicsWorld& w) {
+         const Placed box = AddBox(w, Vec3(0), Vec3(2));
+         BodyDesc desc;
+         desc.mass = 1.0f;
+         desc.kinematic = true;
+         const BodyId body = w.CreateBody(desc);
+         const ColliderId rider =
+             w.AddCollider(body, ColliderDesc{.shape = CapsuleShape{0.3f, 1.8f}, .trigger = true});
+         return PairScene{box.collider, rider, 60,
+                          {{20, [rider](PhysicsWorld& pw) { pw.SetColliderEnabled(rider, false); }},
+                           {40, [rider](PhysicsWorld& pw) { pw.SetColliderEnabled(rider, true); }}}};
+     },
+     "Enter Stay Exit None Enter Stay", true},
     {"LayerMatrixChangedWhileTouching",
      [](PhysicsWorld& w) {
          Placed trigger, sphere;

@@ -2,6 +2,7 @@
 
 #include "physics/LayerMatrix.h"
 #include "physics/internal/ObjectTag.h"
+#include "physics/internal/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -76,7 +77,7 @@ struct BulletWorld::Parts {
           filter(layers) {}
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
+    TriggerDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
