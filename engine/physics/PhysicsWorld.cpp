@@ -3,9 +3,11 @@
 #include "physics/ContactTracker.h"
 #include "physics/LayerMatrix.h"
 #include "physics/internal/Body.h"
+#include "physics/internal/BulletConvert.h"
 #include "physics/internal/BulletWorld.h"
 #include "physics/internal/Collider.h"
 #include "physics/internal/ManifoldReader.h"
+#include "physics/internal/QueryRegions.h"
 #include "physics/internal/WorldQueries.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -72,6 +74,16 @@ std::optional<Vec3> QueryEnd(const Vec3& origin, const Vec3& direction, float ma
     return origin + direction * (maxDistance / length);
 }
 
+struct Bounds {
+    btVector3 low;
+    btVector3 high;
+};
+
+// Of a segment, grown by `radius`.
+Bounds SegmentBounds(const Vec3& from, const Vec3& to, float radius) {
+    return {detail::ToBt(glm::min(from, to) - radius), detail::ToBt(glm::max(from, to) + radius)};
+}
+
 template <class Id>
 std::string Name(const char* kind, Id id) {
     return std::string(kind) + " " + std::to_string(static_cast<std::uint32_t>(id));
@@ -87,6 +99,8 @@ struct PhysicsWorld::Impl {
     std::map<ColliderId, Body*> colliderOwners;
     std::map<VehicleId, std::unique_ptr<Vehicle>> vehicles;
     ContactTracker contacts;
+    // Short rays and sweeps test the statics gathered around where they are.
+    detail::QueryRegions queryRegions{bullet};
     std::uint32_t nextBody = 1;
     std::uint32_t nextCollider = 1;
     std::uint32_t nextVehicle = 1;
@@ -304,7 +318,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
                                                 const QueryFilter& filter) const {
     const auto end = QueryEnd(origin, direction, maxDistance, "PhysicsWorld::Raycast");
     if (!end) return std::nullopt;
-    return detail::CastRayClosest(impl_->bullet.World(), origin, *end, filter);
+    const auto [low, high] = SegmentBounds(origin, *end, 0.0f);
+    if (!detail::QueryRegions::IsShort(low, high)) return detail::CastRayClosest(impl_->bullet.World(), origin, *end, filter);
+    return detail::CastRayClosestAmong(impl_->bullet.World(), impl_->queryRegions.Around(low, high), origin, *end, filter,
+                                       BodyId::Invalid);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -320,7 +337,12 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     if (!(radius > 0.0f) || !std::isfinite(radius)) Fail(where, "radius must be positive and finite");
     const auto end = QueryEnd(origin, direction, maxDistance, where);
     if (!end) return std::nullopt;
-    return detail::CastSphereClosest(impl_->bullet.World(), origin, *end, radius, filter);
+    const auto [low, high] = SegmentBounds(origin, *end, radius);
+    if (!detail::QueryRegions::IsShort(low, high)) {
+        return detail::CastSphereClosest(impl_->bullet.World(), origin, *end, radius, filter);
+    }
+    return detail::CastSphereClosestAmong(impl_->bullet.World(), impl_->queryRegions.Around(low, high), origin, *end,
+                                          radius, filter);
 }
 
 VehicleId PhysicsWorld::CreateVehicle(const VehicleModel& model, const Pose& pose, int layer,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace busline::test {
 namespace {
 
@@ -169,6 +172,81 @@ TEST_F(Queries, TheIgnoredBodyIsLookedThrough) {
     EXPECT_NEAR(fromInside->distance, 4.2f, 0.02f);
     throughA.ignoreBody = pair;
     EXPECT_EQ(world.SphereCast(origin, 0.5f, alongX, 100.0f, throughA)->collider, boxA.collider) << "another body is still hit";
+}
+
+// Asked again from the same place, a short query sees the statics that came,
+// went or moved there since.
+TEST_F(Queries, ShortQueriesSeeStaticsComeGoAndMove) {
+    auto ray = [&] { return world.Raycast(origin, alongX, 5.0f); };
+    auto sweep = [&] { return world.SphereCast(origin, 0.3f, alongX, 5.0f); };
+    ASSERT_TRUE(ray() && sweep());
+    EXPECT_EQ(ray()->collider, boxA.collider);
+    EXPECT_EQ(sweep()->collider, boxA.collider);
+    world.SetPosition(boxA.body, Vec3(5, 1, 30));
+    EXPECT_FALSE(ray());
+    EXPECT_FALSE(sweep());
+    const Placed near = AddBox(world, Vec3(3, 1, 0), Vec3(0.5f));
+    ASSERT_TRUE(ray() && sweep());
+    EXPECT_EQ(ray()->collider, near.collider);
+    EXPECT_EQ(sweep()->collider, near.collider);
+    world.SetColliderEnabled(near.collider, false);
+    EXPECT_FALSE(ray());
+    EXPECT_FALSE(sweep());
+}
+
+// Short rays and sweeps test only the statics gathered around them: whatever
+// the world did in between, they must find what a long query finds within
+// their reach.
+TEST_F(Queries, ShortQueriesFindWhatLongOnesFindWithinTheirReach) {
+    constexpr float kShort = 5.0f;
+    const Placed faller = AddBox(world, Vec3(8, 3, 1), Vec3(0.4f), Solid{2});
+    const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, -0.3f, 0.4f}};
+    int compared = 0, hits = 0;
+    auto compare = [&](const char* after) {
+        for (float x = -1.0f; x <= 22.0f; x += 1.5f) {
+            for (float z = -3.0f; z <= 3.0f; z += 1.5f) {
+                for (const Vec3& d : directions) {
+                    for (const float radius : {0.0f, 0.3f, 0.9f}) {
+                        const Vec3 from(x, 1.2f, z);
+                        const QueryFilter all{kAllLayers, true};
+                        const auto cast = [&](float reach) {
+                            return radius > 0.0f ? world.SphereCast(from, radius, d, reach, all)
+                                                 : world.Raycast(from, d, reach, all);
+                        };
+                        const auto far = cast(100.0f), near = cast(kShort);
+                        const float farDistance = far ? far->distance : 1e9f;
+                        // On the edge of reach; or a sweep that starts touching, which
+                        // Bullet answers differently for different lengths.
+                        if (std::abs(farDistance - kShort) < 0.05f || farDistance < 0.05f) continue;
+                        ++compared;
+                        const std::string where = std::string(after) + " from (" + std::to_string(x) + ", " +
+                                                  std::to_string(z) + ") radius " + std::to_string(radius);
+                        if (farDistance > kShort) {
+                            EXPECT_FALSE(near) << where;
+                            continue;
+                        }
+                        ++hits;
+                        ASSERT_TRUE(near) << where;
+                        EXPECT_EQ(near->collider, far->collider) << where;
+                        EXPECT_NEAR(near->distance, far->distance, 0.02f) << where;
+                    }
+                }
+            }
+        }
+    };
+    compare("at the start");
+    world.SetPosition(boxA.body, Vec3(7, 1, 2));
+    compare("a static moved");
+    world.RemoveBody(boxB.body);
+    AddBox(world, Vec3(12, 1, -2), Vec3(0.7f));
+    compare("a static gone and another come");
+    world.SetColliderEnabled(pairColliders[0], false);
+    for (int i = 0; i < 30; ++i) world.Step(kDt);
+    compare("a collider disabled and the box fallen");
+    world.SetPosition(faller.body, Vec3(3, 1, -1));
+    compare("the box put elsewhere");
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(hits, 300);
 }
 
 }  // namespace

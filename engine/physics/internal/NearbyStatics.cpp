@@ -31,7 +31,7 @@ private:
 const std::vector<btCollisionObject*>& NearbyStatics::Around(const btVector3& from, const btVector3& to,
                                                                    const btVector3& anchorMin,
                                                                    const btVector3& anchorMax) {
-    if (gathered_ && staticsVersion_ == bullet_.StaticsVersion() && Holds(from) && Holds(to)) return objects_;
+    if (Covers(from, to)) return objects_;
     btVector3 low = anchorMin, high = anchorMax;
     low.setMin(from);
     low.setMin(to);
@@ -40,6 +40,10 @@ const std::vector<btCollisionObject*>& NearbyStatics::Around(const btVector3& fr
     const btVector3 reach(kReach, kReach, kReach);
     Gather(low - reach, high + reach);
     return objects_;
+}
+
+bool NearbyStatics::Covers(const btVector3& low, const btVector3& high) const {
+    return gathered_ && staticsVersion_ == bullet_.StaticsVersion() && Holds(low) && Holds(high);
 }
 
 bool NearbyStatics::Holds(const btVector3& point) const {

@@ -23,6 +23,8 @@ public:
     // gathered around them when needed.
     const std::vector<btCollisionObject*>& Around(const btVector3& from, const btVector3& to,
                                                         const btVector3& anchorMin, const btVector3& anchorMax);
+    // Whether the gathered box still answers for the box low..high.
+    bool Covers(const btVector3& low, const btVector3& high) const;
 
 private:
     bool Holds(const btVector3& point) const;

@@ -82,8 +82,10 @@ public:
         }
     }
 
-    bool Crosses(const btVector3& low, const btVector3& high) const {
-        const btVector3 bounds[2] = {low, high};
+    // `grow` widens the bounds, for a sphere swept along the ray.
+    bool Crosses(const btVector3& low, const btVector3& high, btScalar grow = 0.0f) const {
+        const btVector3 by(grow, grow, grow);
+        const btVector3 bounds[2] = {low - by, high + by};
         btScalar entry = 1.0f;
         return btRayAabb2(from_, inverse_, signs_, bounds, entry, 0.0f, length_);
     }
@@ -141,6 +143,8 @@ std::optional<RaycastHit> CastRayClosestAmong(const btCollisionWorld& world,
     const RaySlab slab(start, end);
     const btTransform startPose(btMatrix3x3::getIdentity(), start), endPose(btMatrix3x3::getIdentity(), end);
     auto test = [&](btCollisionObject& object) {
+        // Nothing is nearer than a hit where the ray starts.
+        if (collector.m_closestHitFraction == 0.0f) return;
         btBroadphaseProxy* proxy = object.getBroadphaseHandle();
         if (!proxy || !slab.Crosses(proxy->m_aabbMin, proxy->m_aabbMax) || !collector.needsCollision(proxy)) return;
         btCollisionWorld::rayTestSingle(startPose, endPose, &object, object.getCollisionShape(),
@@ -180,6 +184,31 @@ std::optional<RaycastHit> CastSphereClosest(const btCollisionWorld& world, const
     end.setOrigin(ToBt(to));
     SphereCollector collector(glm::length(to - from), filter);
     world.convexSweepTest(&sphere, start, end, collector);
+    return collector.Hit();
+}
+
+std::optional<RaycastHit> CastSphereClosestAmong(const btCollisionWorld& world,
+                                                 const std::vector<btCollisionObject*>& statics, const Vec3& from,
+                                                 const Vec3& to, float radius, const QueryFilter& filter) {
+    const btSphereShape sphere(radius);
+    const btTransform start(btMatrix3x3::getIdentity(), ToBt(from)), end(btMatrix3x3::getIdentity(), ToBt(to));
+    SphereCollector collector(glm::length(to - from), filter);
+    const RaySlab slab(start.getOrigin(), end.getOrigin());
+    auto test = [&](btCollisionObject& object) {
+        if (collector.m_closestHitFraction == 0.0f) return;
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!proxy || !slab.Crosses(proxy->m_aabbMin, proxy->m_aabbMax, radius) || !collector.needsCollision(proxy)) {
+            return;
+        }
+        // What convexSweepTest does for each object its broadphase finds.
+        btCollisionWorld::objectQuerySingle(&sphere, start, end, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), collector, 0.0f);
+    };
+    // Moving objects first, as Bullet's broadphase does: a hit where the sweep
+    // starts (the caster's own shape) then spares the sweeps through the meshes.
+    const btCollisionObjectArray& moving = world.getCollisionObjectArray();
+    for (int i = 0; i < moving.size(); ++i) test(*moving[i]);
+    for (btCollisionObject* object : statics) test(*object);
     return collector.Hit();
 }
 

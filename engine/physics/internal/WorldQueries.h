@@ -25,5 +25,10 @@ std::vector<RaycastHit> CastRayAll(const btCollisionWorld& world, const Vec3& fr
 // Objects the sphere already overlaps at `from` are not reported.
 std::optional<RaycastHit> CastSphereClosest(const btCollisionWorld& world, const Vec3& from, const Vec3& to,
                                             float radius, const QueryFilter& filter);
+// What CastSphereClosest finds when `statics` holds every static object whose
+// bounds reach the swept sphere's bounds.
+std::optional<RaycastHit> CastSphereClosestAmong(const btCollisionWorld& world,
+                                                 const std::vector<btCollisionObject*>& statics, const Vec3& from,
+                                                 const Vec3& to, float radius, const QueryFilter& filter);
 
 }  // namespace busline::detail
