@@ -37,6 +37,11 @@ bool Tap(GameObject* object) {
     return true;
 }
 
+// Metres from the bus's middle to its front.
+constexpr float kBusHalfLength = 6.0f;
+// Metres ahead of the front a turn's room to swing is looked at.
+constexpr float kSwingLookAhead = 50.0f;
+
 // Seconds at a bay without the service starting before the driver gives up.
 constexpr float kBayPatienceSeconds = 20.0f;
 
@@ -102,7 +107,10 @@ bool Autopilot::Find() {
             for (auto* input : world().FindObjectsOfType<DrivingControls>(true)) input->setEnabled(false);
         }
     }
-    if (!roads_) roads_ = world().FindObjectOfType<RoadNetwork>();
+    if (!roads_) {
+        roads_ = world().FindObjectOfType<RoadNetwork>();
+        if (roads_ && roads_->layout()) wideTurns_ = WideTurns(WideTurns::KerbEndsOf(*roads_->layout()), {});
+    }
     if (hub_ && roads_) caution_.Find(world());
     return hub_ && roads_;
 }
@@ -214,12 +222,13 @@ void Autopilot::DriveTo(CarController& car, GameObject& target) {
         for (std::size_t i = 0; i + 1 < route.points.size(); ++i) AddRoutePoint(points, route.points[i]);
         for (const Vec3& p : wayIn) AddRoutePoint(points, p);
         AddRoutePoint(points, target.transform().position(), true);
-        follower_.SetRoute(std::move(points));
+        FollowRoute(std::move(points));
         routeTarget_ = &target;
         recovery_.Reset();
         SetPhase("driving to " + target.name());
         StartLeg();
     }
+    SwingWide(car);
     const Transform& t = car.transform();
     car.controls = Unstuck(Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car), car);
     if (follower_.arrived()) {
@@ -331,6 +340,38 @@ void Autopilot::EndLeg(const GameObject& target) {
     world().engine().log().Info(text);
 }
 
+void Autopilot::FollowRoute(std::vector<Vec3> points) {
+    wideTurns_.Plan(std::move(points));
+    turnsSettled_ = 0;
+    follower_.SetRoute(wideTurns_.route());
+}
+
+void Autopilot::SwingWide(const CarController& car) {
+    const Vec3 middle = car.transform().position();
+    const float front = wideTurns_.AlongAt(follower_.segment(), middle) + kBusHalfLength;
+    const auto& turns = wideTurns_.turns();
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+        if (turns[k].last <= follower_.segment()) continue;
+        // Coming up to it, wide while there is room; once the front is into
+        // it, only tighter if a car comes; too far ahead, nothing to see yet.
+        const float ahead = turns[k].firstAlong - front;
+        if (ahead <= 0.0f) {
+            if (k >= turnsSettled_ && !turns[k].wide) world().engine().log().Info("autopilot: no room to swing wide, turning tight");
+            // Into it, a car coming where the front swings out: tighter is better than standing in the junction.
+            if (turns[k].wide && !caution_.SwingClear(car.transform(), wideTurns_.plain(), wideTurns_.widen())) {
+                wideTurns_.Choose(k, false);
+                follower_.Reshape(wideTurns_.route());
+                world().engine().log().Info("autopilot: a car where the front swings out, turning tighter");
+            }
+            turnsSettled_ = std::max(turnsSettled_, k + 1);
+        } else if (ahead < kSwingLookAhead &&
+                   wideTurns_.Choose(k, caution_.SwingClear(car.transform(), wideTurns_.plain(), wideTurns_.widen()))) {
+            follower_.Reshape(wideTurns_.route());
+        }
+        return;
+    }
+}
+
 VehicleControls Autopilot::Cautious(const VehicleControls& wanted, const CarController& car) {
     const TrafficCaution::Wait before = caution_.waiting();
     const VehicleControls out = caution_.Apply(wanted, car.transform(), car.speedKmh(), world().engine().clock().time(), follower_.route());
@@ -349,11 +390,12 @@ VehicleControls Autopilot::Unstuck(const VehicleControls& wanted, const CarContr
     s.heldByCar = caution_.waiting() == TrafficCaution::Wait::Car;
     s.queueing = caution_.queueing();
     if (recovery_.state() == StuckRecovery::State::BackingOff) s.roomBehind = caution_.RoomBehind(car.transform());
-    s.route = &follower_.route();
+    // Round a block on the route's own lane, not on a turn swung wide.
+    s.route = &wideTurns_.plain();
     s.segment = follower_.segment();
     const VehicleControls out = recovery_.Apply(wanted, s);
     if (const std::string news = recovery_.TakeNews(); !news.empty()) world().engine().log().Info("autopilot: " + news);
-    if (auto detour = recovery_.TakeDetour()) follower_.SetRoute(std::move(*detour));
+    if (auto detour = recovery_.TakeDetour()) FollowRoute(std::move(*detour));
     return out;
 }
 
@@ -451,11 +493,12 @@ void Autopilot::DriveByKeys(CarController& car) {
         LaneRoute route = roads_->Route(car.transform().position(), zone->transform().position());
         if (!route.found()) return Fail("no route to \"" + zone->name() + "\"");
         route.points.back() = zone->transform().position();
-        follower_.SetRoute(route.points);
+        FollowRoute(std::move(route.points));
         routeTarget_ = zone;
         recovery_.Reset();
         SetPhase("driving to " + zone->name());
     }
+    SwingWide(car);
     const Transform& t = car.transform();
     const VehicleControls c = Unstuck(Cautious(follower_.Drive(t.position(), t.forward(), car.speedKmh()), car), car);
     SteerByKeys(c.steer);

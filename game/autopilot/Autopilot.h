@@ -8,6 +8,7 @@
 #include "autopilot/ServiceNeeds.h"
 #include "autopilot/StuckRecovery.h"
 #include "autopilot/TrafficCaution.h"
+#include "autopilot/WideTurns.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/TypeRegistry.h"
@@ -77,6 +78,10 @@ private:
     // One drive to a stop or a bay, for the log: how long, how far, how much of it waiting.
     void StartLeg();
     void EndLeg(const GameObject& target);
+    // Follows `points`, ready to swing wide round the kerbs on its way.
+    void FollowRoute(std::vector<Vec3> points);
+    // Coming up to a turn round a kerb: wide while the room to swing is clear, plain otherwise.
+    void SwingWide(const CarController& car);
     // The route's pedals, held back for the traffic ahead.
     VehicleControls Cautious(const VehicleControls& wanted, const CarController& car);
     // Those pedals, or a way out when something stays in the bus's way.
@@ -85,6 +90,8 @@ private:
     Ref<GameplayController> hub_;
     Ref<RoadNetwork> roads_;
     RouteFollower follower_;
+    WideTurns wideTurns_;
+    std::size_t turnsSettled_ = 0;  // the turns of the route the bus is into or past
     TrafficCaution caution_;
     StuckRecovery recovery_;
     Ref<GameObject> routeTarget_;

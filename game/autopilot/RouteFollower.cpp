@@ -26,14 +26,23 @@ float AngleBetween(float a, float b) {
 }  // namespace
 
 void RouteFollower::SetRoute(std::vector<Vec3> points) {
+    Measure(std::move(points));
+    progress_ = 0;
+    arrived_ = false;
+    remaining_ = cumulative_.empty() ? 0.0f : cumulative_.back();
+}
+
+void RouteFollower::Reshape(std::vector<Vec3> points) {
+    if (points.size() != route_.size()) return SetRoute(std::move(points));
+    Measure(std::move(points));
+}
+
+void RouteFollower::Measure(std::vector<Vec3> points) {
     route_ = std::move(points);
     cumulative_.assign(route_.size(), 0.0f);
     for (std::size_t i = 1; i < route_.size(); ++i) {
         cumulative_[i] = cumulative_[i - 1] + glm::length(Flat(route_[i]) - Flat(route_[i - 1]));
     }
-    progress_ = 0;
-    arrived_ = false;
-    remaining_ = cumulative_.empty() ? 0.0f : cumulative_.back();
 }
 
 RoutePlace RouteFollower::Nearest(const Vec3& position) const { return NearestOnRoute(route_, position, progress_, kSearchWindow); }

@@ -28,6 +28,9 @@ public:
     explicit RouteFollower(Settings settings) : settings_(settings) {}
 
     void SetRoute(std::vector<Vec3> points);
+    // The same route moved aside in places (as many points, in the same
+    // order): it keeps its place on it.
+    void Reshape(std::vector<Vec3> points);
     const std::vector<Vec3>& route() const { return route_; }
     bool hasRoute() const { return route_.size() >= 2; }
 
@@ -43,6 +46,7 @@ public:
     static float BendSpeedKmh(float angleRad, float length, float lateralAccel);
 
 private:
+    void Measure(std::vector<Vec3> points);
     RoutePlace Nearest(const Vec3& position) const;
     Vec3 PointAhead(const RoutePlace& place, float distance) const;
     float TargetSpeedKmh(std::size_t segment, const Vec3& position) const;

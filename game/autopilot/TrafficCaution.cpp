@@ -227,6 +227,19 @@ VehicleControls TrafficCaution::Apply(const VehicleControls& wanted, const Trans
     return out;
 }
 
+bool TrafficCaution::SwingClear(const Transform& bus, const std::vector<Vec3>& route, float wider) const {
+    if (!traffic_) return true;
+    // On a copy: the watch kept for the bus's own pedals stays as it is.
+    TrafficCaution look = *this;
+    look.settings_.turnOutside += wider;
+    // And on along the street turned into: a car coming down its other lane is there in a moment.
+    look.settings_.swingReach = settings_.halfLength + settings_.lookAhead;
+    look.TraceWay(route, bus.position(), Flat(bus.forward()));
+    look.WidenForSwing();
+    const float onTheWay = std::min(traffic_->CarOnWay(look.way_).distance, settings_.lookAhead);
+    return traffic_->CarOnWay(look.swing_).distance >= onTheWay;
+}
+
 float TrafficCaution::RoomBehind(const Transform& bus, float reach) const {
     if (!traffic_) return 1e9f;
     const Vec3 back = -Flat(bus.forward());

@@ -43,6 +43,11 @@ public:
     Wait waiting() const { return waiting_; }
     // Held behind a car with a red light on the way beyond it: a queue, which moves in its time.
     bool queueing() const { return queueing_; }
+    // Whether, on `route` from where the bus is, the outside of the tight
+    // turns ahead, and of the way on past them, is clear of cars `wider`
+    // metres further out than it is watched, but for the cars on the way
+    // itself: room to swing wide.
+    bool SwingClear(const Transform& bus, const std::vector<Vec3>& route, float wider) const;
     // Metres clear behind the bus's rear, up to `reach`, for backing off.
     float RoomBehind(const Transform& bus, float reach = 15.0f) const;
     int redLightWaits() const { return redLightWaits_; }

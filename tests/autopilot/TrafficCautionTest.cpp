@@ -76,5 +76,56 @@ TEST_F(CautionScene, WaitsShortOfATightTurnForACarWhereItsFrontSwingsOut) {
     world().DestroyImmediate(probe);
 }
 
+// Before swinging wide round a kerb the bus asks whether the outside of the
+// turn, that much further out, is clear: a car there (or in the nearer room
+// the turn always needs), or one coming down the other lane of the street,
+// says no; one a lane further off, or on the bus's own way (a car to follow,
+// not a matter of room), says yes.
+TEST_F(CautionScene, TellsWhetherThereIsRoomToSwingWideOutOfATurn) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    ASSERT_TRUE(traffic && traffic->ready());
+    int id = 0;
+    while (!traffic->flow()->alive(id) || traffic->flow()->lanes().lanes()[static_cast<std::size_t>(traffic->flow()->car(id).lane)].connector()) ++id;
+    const TrafficFlow::Pose pose = traffic->flow()->PoseOf(id);
+    const Vec3 exit = -pose.heading();
+    const Vec3 approach = LeftOf(exit);
+    struct Row {
+        const char* what;
+        float beside;
+        float beyond;    // metres on from the turn's end
+        bool heldPlain;  // the plain turn waits for it
+        bool clear;      // room to swing 1.5 m wider
+    };
+    const Row rows[] = {{"car in the oncoming lane", 4.0f, 8.0f, true, false},
+                        {"car just beyond the plain swing", 5.5f, 8.0f, false, false},
+                        {"car coming down the oncoming lane", 4.0f, 30.0f, false, false},
+                        {"car a lane further off", 8.0f, 8.0f, false, true},
+                        {"car on the way out of the turn", 0.0f, 8.0f, false, true}};
+    GameObject& probe = world().Create("Probe bus");
+    VehicleControls flatOut;
+    flatOut.throttle = 1.0f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Vec3 turnEnd = pose.centre() - LeftOf(exit) * row.beside - exit * row.beyond;
+        const Vec3 turnStart = turnEnd - (approach + exit) * 3.5f;
+        std::vector<Vec3> route;
+        for (float s = 40.0f; s > 0.0f; s -= 4.0f) route.push_back(turnStart - approach * s);
+        for (int k = 0; k <= 6; ++k) {
+            const float u = static_cast<float>(k) / 6.0f;
+            route.push_back((1 - u) * (1 - u) * turnStart + 2 * (1 - u) * u * (turnStart + approach * 3.5f) + u * u * turnEnd);
+        }
+        for (float s = 4.0f; s <= 40.0f; s += 4.0f) route.push_back(turnEnd + exit * s);
+        probe.transform().SetPositionAndRotation(turnStart - approach * 20.0f, glm::angleAxis(std::atan2(approach.x, approach.z), kUp));
+        TrafficCaution caution;
+        caution.Find(world());
+        const VehicleControls c = caution.Apply(flatOut, probe.transform(), 30.0f, 0.0, route);
+        if (row.beside > 0.0f) {
+            EXPECT_EQ(c.throttle == 0.0f, row.heldPlain) << "the plain turn";
+        }
+        EXPECT_EQ(caution.SwingClear(probe.transform(), route, 1.5f), row.clear);
+    }
+    world().DestroyImmediate(probe);
+}
+
 }  // namespace
 }  // namespace busline::test
