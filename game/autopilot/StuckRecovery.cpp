@@ -75,7 +75,7 @@ VehicleControls StuckRecovery::Hold() const {
 
 void StuckRecovery::Reset() {
     state_ = State::Driving;
-    blockedSince_ = heldSince_ = -1.0;
+    blockedSince_ = heldSince_ = stuckSince_ = -1.0;
     pushing_ = false;
     tries_ = 0;
     detour_.reset();
@@ -93,7 +93,10 @@ VehicleControls StuckRecovery::Apply(const VehicleControls& wanted, const Situat
             if (state_ == State::GoingRound && FlatDistance(s.position, backedFrom_) > 2.0f * settings_.rampLength + settings_.passLength) {
                 Start(State::Driving, s.time, "back on the route");
             }
-            if (tries_ > 0 && state_ == State::Driving && FlatDistance(s.position, backedFrom_) > kMovedOn) tries_ = 0;
+            if (tries_ > 0 && state_ == State::Driving && FlatDistance(s.position, backedFrom_) > kMovedOn) {
+                tries_ = 0;
+                stuckSince_ = -1.0;
+            }
             // Pressing on against something the caution does not see.
             const bool pressing = standing && !s.heldByCar && wanted.throttle > kPressingThrottle;
             if (!pressing) blockedSince_ = -1.0;
@@ -102,14 +105,15 @@ VehicleControls StuckRecovery::Apply(const VehicleControls& wanted, const Situat
             if (!s.heldByCar || s.queueing) heldSince_ = -1.0;
             else if (heldSince_ < 0.0) heldSince_ = s.time;
             const bool pushed = blockedSince_ >= 0.0 && s.time - blockedSince_ >= settings_.pushSeconds;
-            const bool held = heldSince_ >= 0.0 && s.time - heldSince_ >= settings_.heldSeconds &&
-                              (tries_ == 0 || s.time - heldSince_ >= settings_.giveUpHeldSeconds);
+            // After a try, held again is the same block: its clock runs from when the bus first got stuck.
+            const bool held = heldSince_ >= 0.0 && (tries_ == 0 ? s.time - heldSince_ >= settings_.heldSeconds
+                                                                : s.time - stuckSince_ >= settings_.giveUpHeldSeconds);
             if (!pushed && !held) return wanted;
             if (tries_ >= settings_.tries) {
                 Start(State::GivenUp, s.time, "still blocked after " + std::to_string(tries_) + " tries, waiting");
                 return Hold();
             }
-            ++tries_;
+            if (tries_++ == 0) stuckSince_ = pushed ? blockedSince_ : heldSince_;
             pushing_ = pushed;
             backedFrom_ = s.position;
             blockedSince_ = -1.0;
@@ -134,7 +138,7 @@ VehicleControls StuckRecovery::Apply(const VehicleControls& wanted, const Situat
             if (s.time - since_ < settings_.clearSeconds) return Hold();
             // A car that waited for the bus has gone by now; something that
             // stays (or a car that never moves) is gone round.
-            const bool stillHeld = s.heldByCar && heldSince_ >= 0.0 && s.time - heldSince_ < settings_.giveUpHeldSeconds;
+            const bool stillHeld = s.heldByCar && s.time - stuckSince_ < settings_.giveUpHeldSeconds;
             if (stillHeld || (!pushing_ && !s.heldByCar)) {
                 Start(State::Driving, s.time, "trying the way again");
                 return wanted;

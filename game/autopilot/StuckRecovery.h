@@ -79,6 +79,7 @@ private:
     double blockedSince_ = -1.0;  // standing while it wants to go, since
     bool pushing_ = false;
     double heldSince_ = -1.0;     // behind an unmoving car, since
+    double stuckSince_ = -1.0;    // when this block began: backing off and trying again do not restart it
     Vec3 backedFrom_{0.0f};
     Vec3 lastPosition_{0.0f};
     double movedAt_ = 0.0;

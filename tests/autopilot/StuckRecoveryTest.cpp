@@ -140,6 +140,52 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"braking_for_the_stop", false, false, 0.0f, 0.0f, 300.0, State::Driving}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Held behind a car that never moves, it backs off and tries again; each
+// time it creeps up again (say a car queuing behind it was taken off, so it
+// had room to back off) the car ahead still has not moved. It goes round 90 s
+// after it first got stuck, however often it crept up meanwhile.
+struct CreepCase {
+    const char* label;
+    double creepEvery;  // seconds between creeping up a little; 0: never
+    bool queueing;
+    double roundBy;     // it goes round by then; < 0: never within the run
+};
+
+class StuckRecoveryGiveUp : public ::testing::TestWithParam<CreepCase> {};
+
+TEST_P(StuckRecoveryGiveUp, CountsFromWhenTheBusGotStuck) {
+    const CreepCase& c = GetParam();
+    StuckRecovery recovery;
+    std::vector<Vec3> route{{0, 0, 0}, {0, 0, 200}};
+    StuckRecovery::Situation s;
+    s.route = &route;
+    double roundAt = -1.0;
+    for (double t = 0.0; t < 300.0 && roundAt < 0.0; t += kFrame) {
+        const bool creeping = c.creepEvery > 0.0 && t > 40.0 && std::fmod(t - 40.0, c.creepEvery) < 2.0;
+        s.time = t;
+        s.heldByCar = !creeping;
+        s.queueing = c.queueing;
+        s.speedKmh = creeping ? 3.0f : 0.0f;
+        VehicleControls wanted;
+        wanted.throttle = creeping ? 0.3f : 0.0f;
+        recovery.Apply(wanted, s);
+        if (recovery.TakeNews().rfind("going round", 0) == 0) roundAt = t;
+    }
+    if (c.roundBy < 0.0) {
+        EXPECT_LT(roundAt, 0.0) << "went round at " << roundAt << " s";
+    } else {
+        EXPECT_GE(roundAt, 90.0);
+        EXPECT_LE(roundAt, c.roundBy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StuckRecoveryGiveUp,
+                         ::testing::Values(CreepCase{"held_all_along", 0.0, false, 100.0},
+                                           CreepCase{"creeping_up_every_20_s", 20.0, false, 100.0},
+                                           CreepCase{"creeping_up_every_50_s", 50.0, false, 100.0},
+                                           CreepCase{"in_a_queue_at_a_light", 20.0, true, -1.0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Something it can neither push nor get round (a wall across the road): it
 // backs off and tries each side, then gives up and waits, never pressing on.
 TEST(StuckRecovery, GivesUpAfterItsTriesAndHoldsStill) {
