@@ -42,6 +42,9 @@ constexpr float kBusHalfLength = 6.0f;
 // Metres ahead of the front a turn's room to swing is looked at.
 constexpr float kSwingLookAhead = 50.0f;
 
+// Metres along the lane beside looked down for traffic before going round a block.
+constexpr float kGapLookAhead = 100.0f;
+
 // Seconds at a bay without the service starting before the driver gives up.
 constexpr float kBayPatienceSeconds = 20.0f;
 
@@ -393,6 +396,13 @@ VehicleControls Autopilot::Unstuck(const VehicleControls& wanted, const CarContr
     // Round a block on the route's own lane, not on a turn swung wide.
     s.route = &wideTurns_.plain();
     s.segment = follower_.segment();
+    if (recovery_.state() == StuckRecovery::State::Waiting) {
+        // Before going round: the lane beside, well on, for cars in it or coming down it.
+        for (float side : {1.0f, -1.0f}) {
+            const auto way = recovery_.WayBeside(*s.route, s.segment, s.position, side, kGapLookAhead);
+            (side > 0.0f ? s.leftClear : s.rightClear) = caution_.WayClear(car.transform(), way, kGapLookAhead);
+        }
+    }
     const VehicleControls out = recovery_.Apply(wanted, s);
     if (const std::string news = recovery_.TakeNews(); !news.empty()) world().engine().log().Info("autopilot: " + news);
     if (auto detour = recovery_.TakeDetour()) FollowRoute(std::move(*detour));

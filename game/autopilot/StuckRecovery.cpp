@@ -147,7 +147,16 @@ VehicleControls StuckRecovery::Apply(const VehicleControls& wanted, const Situat
                 Start(State::Driving, s.time, "");
                 return wanted;
             }
-            const float side = tries_ % 2 == 1 ? 1.0f : -1.0f;
+            // The try's side, or the other if only that one is clear; neither: wait for a gap.
+            float side = tries_ % 2 == 1 ? 1.0f : -1.0f;
+            const auto clear = [&s](float way) { return way > 0.0f ? s.leftClear : s.rightClear; };
+            if (!clear(side)) side = -side;
+            if (!clear(side)) {
+                if (!waitingForGap_) news_ = "traffic on both sides, waiting for a gap to go round";
+                waitingForGap_ = true;
+                return Hold();
+            }
+            waitingForGap_ = false;
             const float pass = settings_.passLength + settings_.backOffMetres;
             detour_ = Detour(*s.route, s.segment, s.position, side, settings_.sideStep, settings_.rampLength, pass);
             heldSince_ = -1.0;
@@ -157,6 +166,11 @@ VehicleControls StuckRecovery::Apply(const VehicleControls& wanted, const Situat
         case State::GivenUp: return Hold();
     }
     return wanted;
+}
+
+std::vector<Vec3> StuckRecovery::WayBeside(const std::vector<Vec3>& route, std::size_t segment, const Vec3& position, float side,
+                                           float length) const {
+    return Detour(route, segment, position, side, settings_.sideStep, settings_.rampLength, length);
 }
 
 std::optional<std::vector<Vec3>> StuckRecovery::TakeDetour() { return std::exchange(detour_, std::nullopt); }

@@ -12,7 +12,8 @@ namespace busline {
 // would: a car it struck that now waits for it, a car parked across the lane.
 // Pressing on without moving, or held behind a car that never moves (and not
 // queueing at a light), it backs off a few metres, gives the way a moment to
-// clear, then steers round on the left (the other side on a second try). After
+// clear, then steers round on the left (the other side on a second try, and
+// whichever side is clear of traffic, waiting for a gap if neither is). After
 // a few tries it gives up and waits, so the run's own clocks end it. Pure: the
 // same situations give the same controls.
 class StuckRecovery {
@@ -44,6 +45,9 @@ public:
         bool queueing = false;     // ... with a red light on the way beyond it
         float carDistance = 0.0f;  // metres from the front to that car
         float roomBehind = 1e9f;   // metres clear behind the bus's rear
+        // No car on the way round on that side, nor coming down it (see WayBeside).
+        bool leftClear = true;
+        bool rightClear = true;
         const std::vector<Vec3>* route = nullptr;  // the route it follows
         std::size_t segment = 0;   // its place on that route
     };
@@ -57,6 +61,9 @@ public:
     std::optional<std::vector<Vec3>> TakeDetour();
     // What it started doing on the last step, for the log; empty when nothing new.
     std::string TakeNews();
+    // The way out to `side` as going round takes it, but kept out for
+    // `length` metres: what to look along for traffic before going round.
+    std::vector<Vec3> WayBeside(const std::vector<Vec3>& route, std::size_t segment, const Vec3& position, float side, float length) const;
     // A new leg: forget the tries.
     void Reset();
 
@@ -84,6 +91,7 @@ private:
     Vec3 lastPosition_{0.0f};
     double movedAt_ = 0.0;
     int tries_ = 0;
+    bool waitingForGap_ = false;
     std::optional<std::vector<Vec3>> detour_;
     std::string news_;
 };

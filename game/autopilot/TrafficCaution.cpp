@@ -14,6 +14,7 @@ namespace busline {
 namespace {
 
 constexpr float kStandingKmh = 1.0f;
+constexpr float kDrivingAway = 3.0f;     // m/s along the way: a car going on ahead, not one in it
 constexpr float kStep = 1.0f;             // metres between the way's points
 constexpr std::size_t kSearchWindow = 60;  // route segments looked through for the bus
 constexpr float kTurnAhead = 25.0f;       // metres ahead a turn starts to need room on its inside
@@ -238,6 +239,15 @@ bool TrafficCaution::SwingClear(const Transform& bus, const std::vector<Vec3>& r
     look.WidenForSwing();
     const float onTheWay = std::min(traffic_->CarOnWay(look.way_).distance, settings_.lookAhead);
     return traffic_->CarOnWay(look.swing_).distance >= onTheWay;
+}
+
+bool TrafficCaution::WayClear(const Transform& bus, const std::vector<Vec3>& route, float reach) const {
+    if (!traffic_) return true;
+    TrafficCaution look = *this;
+    look.settings_.lookAhead = reach;
+    look.TraceWay(route, bus.position(), Flat(bus.forward()));
+    const TrafficSystem::Sighting car = traffic_->CarOnWay(look.way_);
+    return car.distance >= reach || car.speed > kDrivingAway;
 }
 
 float TrafficCaution::RoomBehind(const Transform& bus, float reach) const {

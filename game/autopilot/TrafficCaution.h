@@ -48,6 +48,9 @@ public:
     // metres further out than it is watched, but for the cars on the way
     // itself: room to swing wide.
     bool SwingClear(const Transform& bus, const std::vector<Vec3>& route, float wider) const;
+    // Whether no car stands on the way along `route` from the bus, or comes
+    // down it, within `reach` metres (one driving on ahead of the bus does not count).
+    bool WayClear(const Transform& bus, const std::vector<Vec3>& route, float reach) const;
     // Metres clear behind the bus's rear, up to `reach`, for backing off.
     float RoomBehind(const Transform& bus, float reach = 15.0f) const;
     int redLightWaits() const { return redLightWaits_; }

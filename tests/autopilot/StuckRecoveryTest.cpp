@@ -186,6 +186,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, StuckRecoveryGiveUp,
                                            CreepCase{"in_a_queue_at_a_light", 20.0, true, -1.0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Going round on its first try it takes the left, unless traffic is on that
+// side or coming down it: then the right if that is clear, else it waits for
+// a gap and goes the moment one side clears.
+struct SideCase {
+    const char* label;
+    bool leftClear, rightClear;
+    const char* first;   // what it does first once the way has had its time to clear
+    const char* later;   // once the left clears too; empty: nothing more
+};
+
+class StuckRecoverySide : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(StuckRecoverySide, GoesRoundOnTheSideClearOfTraffic) {
+    const SideCase& c = GetParam();
+    StuckRecovery recovery;
+    std::vector<Vec3> route{{0, 0, 0}, {0, 0, 200}};
+    VehicleControls wanted;
+    wanted.throttle = 0.6f;  // pressing on against something, standing
+    StuckRecovery::Situation s;
+    s.route = &route;
+    s.leftClear = c.leftClear;
+    s.rightClear = c.rightClear;
+    std::vector<std::string> news;
+    bool detour = false;
+    for (double t = 0.0; t < 30.0; t += kFrame) {
+        s.time = t;
+        if (t > 20.0) s.leftClear = true;
+        recovery.Apply(wanted, s);
+        if (std::string n = recovery.TakeNews(); !n.empty()) news.push_back(n);
+        detour |= recovery.TakeDetour().has_value();
+        if (recovery.state() == State::GoingRound) break;
+    }
+    ASSERT_GE(news.size(), 2u);
+    EXPECT_EQ(news[0], "pressing against something, backing off");
+    EXPECT_EQ(news[1], c.first);
+    if (*c.later) {
+        ASSERT_EQ(news.size(), 3u);
+        EXPECT_EQ(news[2], c.later);
+    } else {
+        EXPECT_EQ(news.size(), 2u);
+    }
+    EXPECT_TRUE(detour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StuckRecoverySide,
+    ::testing::Values(SideCase{"both_clear", true, true, "going round on the left", ""},
+                      SideCase{"traffic_on_the_left", false, true, "going round on the right", ""},
+                      SideCase{"traffic_on_the_right", true, false, "going round on the left", ""},
+                      SideCase{"traffic_on_both_sides", false, false, "traffic on both sides, waiting for a gap to go round",
+                               "going round on the left"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // Something it can neither push nor get round (a wall across the road): it
 // backs off and tries each side, then gives up and waits, never pressing on.
 TEST(StuckRecovery, GivesUpAfterItsTriesAndHoldsStill) {

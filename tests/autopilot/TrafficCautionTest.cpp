@@ -127,5 +127,42 @@ TEST_F(CautionScene, TellsWhetherThereIsRoomToSwingWideOutOfATurn) {
     world().DestroyImmediate(probe);
 }
 
+// Before going round a block the bus looks down the lane beside for
+// traffic: a car coming down it, or standing in it, is in the way; one
+// driving on ahead of it, one a lane further off or one behind is not.
+TEST_F(CautionScene, TellsWhetherTheLaneBesideIsClearToGoRound) {
+    auto* traffic = world().FindObjectOfType<TrafficSystem>();
+    ASSERT_TRUE(traffic && traffic->ready());
+    int id = 0;
+    while (!traffic->flow()->alive(id) || traffic->flow()->lanes().lanes()[static_cast<std::size_t>(traffic->flow()->car(id).lane)].connector()) ++id;
+    const TrafficFlow::Pose pose = traffic->flow()->PoseOf(id);
+    const Vec3 heading = pose.heading();
+    const bool drivingOn = traffic->flow()->car(id).speed > 3.0f;
+    struct Row {
+        const char* what;
+        float ahead;   // metres from the bus's middle to the car, along the bus's way
+        float aside;   // metres from the bus's way to the car, on its left
+        float facing;  // +1: the bus faces the way the car does
+        bool clear;
+    };
+    const Row rows[] = {{"car coming down the lane", 60.0f, 0.0f, -1.0f, false},
+                        {"car ahead the same way", 40.0f, 0.0f, 1.0f, drivingOn},
+                        {"car a lane further off", 40.0f, 7.0f, -1.0f, true},
+                        {"car behind the bus", -20.0f, 0.0f, -1.0f, true}};
+    GameObject& probe = world().Create("Probe bus");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Vec3 way = heading * row.facing;
+        const Vec3 middle = pose.centre() - way * row.ahead - LeftOf(way) * row.aside;
+        std::vector<Vec3> route;
+        for (float s = 0.0f; s <= 120.0f; s += 4.0f) route.push_back(middle + way * s);
+        probe.transform().SetPositionAndRotation(middle, glm::angleAxis(std::atan2(way.x, way.z), kUp));
+        TrafficCaution caution;
+        caution.Find(world());
+        EXPECT_EQ(caution.WayClear(probe.transform(), route, 100.0f), row.clear);
+    }
+    world().DestroyImmediate(probe);
+}
+
 }  // namespace
 }  // namespace busline::test
