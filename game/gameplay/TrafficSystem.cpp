@@ -38,6 +38,14 @@ Vec3 Flat(const Vec3& v) {
     return len > 1e-5f ? f / len : kForward;
 }
 
+// The turn about the vertical from straight ahead (+Z) to a flat unit
+// heading, from the half-way vector: no trigonometry for every car each step.
+Quat YawTo(const Vec3& heading) {
+    const float w = 1.0f + heading.z;
+    if (w < 1e-6f) return Quat(0.0f, 0.0f, 1.0f, 0.0f);  // right round
+    return glm::normalize(Quat(w, 0.0f, heading.x, 0.0f));
+}
+
 }  // namespace
 
 float ShareAt(const std::vector<TrafficHour>& hours, float hour) {
@@ -235,7 +243,7 @@ void TrafficSystem::ReadFrames() {
     frames_.cityRotation = city.rotation();
     frames_.fromLocal = transform().localToWorldMatrix();
     frames_.toLocal = glm::inverse(frames_.fromLocal);
-    frames_.toLocalRotation = glm::inverse(transform().rotation());
+    frames_.cityToLocalRotation = glm::inverse(transform().rotation()) * frames_.cityRotation;
 }
 
 const TrafficSystem::Placed& TrafficSystem::Place(int id) {
@@ -253,9 +261,8 @@ void TrafficSystem::Show(int id) {
     const Placed& at = Place(id);
     GameObject* object = ObjectOf(id);
     if (!object) return;
-    const Vec3 h = at.cityHeading;
-    const Quat rotation = frames_.cityRotation * glm::angleAxis(std::atan2(h.x, h.z), kUp);
-    object->transform().SetLocalPositionAndRotation(Vec3(frames_.toLocal * Vec4(at.centre, 1.0f)), frames_.toLocalRotation * rotation);
+    object->transform().SetLocalPositionAndRotation(Vec3(frames_.toLocal * Vec4(at.centre, 1.0f)),
+                                                    frames_.cityToLocalRotation * YawTo(at.cityHeading));
 }
 
 GameObject* TrafficSystem::ObjectOf(int car) const {

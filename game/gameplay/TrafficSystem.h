@@ -90,7 +90,7 @@ public:
     std::vector<Ref<GameObject>> KeepClear;
     float spawnClearance = 120.0f;     // metres from the bus
     float viewDistance = 260.0f;       // nearer than this, in front of the camera, is in view
-    float bodyDistance = 70.0f;        // cars nearer the bus or the driver than this have bodies to touch
+    float bodyDistance = 35.0f;        // cars nearer the bus or the driver than this have bodies to touch (the cameras cast well inside it)
     float busLength = 12.0f;
     float busWidth = 2.55f;
     float avenueKmh = 50.0f;
@@ -174,7 +174,7 @@ private:
         Mat4 city{1.0f};
         Quat cityRotation{1.0f, 0.0f, 0.0f, 0.0f};
         Mat4 toLocal{1.0f};    // world to the cars' parent
-        Quat toLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Quat cityToLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};  // a turn in the city's frame, in the parent's
         Mat4 fromLocal{1.0f};  // the cars' parent to the world
     } frames_;
     std::vector<RoadObstacle> obstacles_;

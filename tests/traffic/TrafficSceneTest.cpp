@@ -143,6 +143,16 @@ TEST_F(TrafficScene, CarsFillTheStreetsAwayFromTheBusWithBodiesTheBusCanHit) {
     for (int id = 0; id < static_cast<int>(std::min(start.size(), flow.slots())); ++id)
         moved += flow.alive(id) && glm::distance(flow.PoseOf(id).front, start[static_cast<std::size_t>(id)]) > 100.0f;
     EXPECT_GT(moved, static_cast<int>(flow.count()) / 2);
+    // Each stands where the flow has it and faces its way, whichever way that is.
+    const Transform& city = world().FindObjectOfType<RoadNetwork>()->transform();
+    for (int id = 0; id < static_cast<int>(flow.slots()); ++id) {
+        if (!flow.alive(id)) continue;
+        const TrafficFlow::Pose& pose = flow.PoseOf(id);
+        const Transform& shown = traffic->ObjectOf(id)->transform();
+        EXPECT_LT(glm::distance(shown.position(), city.TransformPoint(pose.centre())), 1e-3f) << "car " << id;
+        EXPECT_GT(glm::dot(shown.forward(), city.rotation() * pose.heading()), 0.99999f) << "car " << id;
+        EXPECT_LT(std::abs(shown.forward().y), 1e-5f) << "car " << id;
+    }
     // The bus pulls up in the next lane beside one: it has a body there, and none once the bus is gone.
     int id = 0;
     while (!flow.alive(id) || flow.lanes().lanes()[static_cast<std::size_t>(flow.car(id).lane)].connector()) ++id;
